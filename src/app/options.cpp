@@ -1,0 +1,117 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace wh {
+namespace {
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool parse_float(std::string_view text, float& out) {
+  std::string s(text);
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+
+int bad(const std::string& why) {
+  std::fprintf(stderr, "wildhaul: %s\n%s", why.c_str(), usage().c_str());
+  return 2;
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: wildhaul [analytics] [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
+         "                [--content DIR] [--scene NAME] [--level N | --tour T] [--autoplay]\n"
+         "                [--speed X] [--screenshot FILE]\n";
+}
+
+int parse_options(int argc, char** argv, Options& o) {
+  o.command = "play";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", usage().c_str());
+      return 0;
+    } else if (a == "analytics" && i == 1) {
+      o.command = "analytics";
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!value(v) || !parse_number(v, n) || n < 0) return bad("--frames needs a count");
+      o.frames = n;
+    } else if (a == "--seed") {
+      if (!value(v) || !parse_number(v, o.seed)) return bad("--seed needs a whole number");
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return bad("--data-dir needs a directory");
+      o.data_dir = std::string(v);
+    } else if (a == "--content") {
+      if (!value(v) || v.empty()) return bad("--content needs a directory");
+      o.content_dir = std::string(v);
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return bad("--scene needs a scene name");
+      o.scene = std::string(v);
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(v) || !parse_number(v, n) || n < 1 || n > 10) return bad("--level needs 1 to 10");
+      o.level = n;
+    } else if (a == "--tour") {
+      int n = 0;
+      if (!value(v) || !parse_number(v, n) || n < 0 || n > 4) return bad("--tour needs 0 to 4");
+      o.tour = n;
+    } else if (a == "--speed") {
+      if (!value(v) || !parse_float(v, o.speed) || o.speed < 0) return bad("--speed needs X >= 0");
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return bad("--screenshot needs a file");
+      o.screenshot = std::string(v);
+    } else {
+      return bad("unknown option '" + std::string(a) + "'");
+    }
+  }
+  if (o.level && o.tour) return bad("--level and --tour exclude each other");
+  if (o.data_dir.empty()) o.data_dir = default_data_dir();
+  if (o.content_dir.empty()) o.content_dir = default_content_dir(argv[0]);
+  return -1;
+}
+
+std::filesystem::path default_data_dir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return std::filesystem::path(x) / "wildhaul";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::filesystem::path(h) / ".local/share/wildhaul";
+  return std::filesystem::current_path() / "wildhaul-data";
+}
+
+std::filesystem::path default_content_dir(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& p :
+         {exe.parent_path() / "content", exe.parent_path() / "../share/wildhaul/content"})
+      if (fs::is_directory(p / "scenes", ec)) return p;
+  }
+  (void)argv0;
+  return WH_SOURCE_CONTENT_DIR;
+}
+
+}  // namespace wh

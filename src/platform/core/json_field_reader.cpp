@@ -1,0 +1,216 @@
+#include "platform/core/json_field_reader.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace wh {
+namespace {
+
+std::string escape_pointer(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "#rrggbb" or "#rrggbbaa".
+bool parse_hex_colour(const std::string& s, Vec4& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    const int hi = hex_digit(s[i + 1]), lo = hex_digit(s[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    c[i / 2] = float(hi * 16 + lo) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+}  // namespace
+
+JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string pointer,
+                                 SceneLoader::Unit& unit)
+    : unit_(unit) {
+  stack_.push_back({&object, std::move(pointer), {}});
+}
+
+void JsonFieldReader::fail(const std::string& pointer, const std::string& what) {
+  if (!error_.empty()) return;
+  error_ = what;
+  error_pointer_ = pointer;
+}
+
+const nlohmann::json* JsonFieldReader::lookup(std::string_view name, std::string& pointer) {
+  if (!error_.empty()) return nullptr;
+  Frame& f = stack_.back();
+  if (!f.node) return nullptr;
+  pointer = f.pointer + "/" + escape_pointer(name);
+  if (f.node->is_array()) {
+    const size_t index = std::strtoul(std::string(name).c_str(), nullptr, 10);
+    return index < f.node->size() ? &(*f.node)[index] : nullptr;
+  }
+  auto it = f.node->find(name);
+  if (it == f.node->end()) return nullptr;
+  f.used.emplace(name);
+  return &*it;
+}
+
+void JsonFieldReader::visit(std::string_view name, bool& v) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return;
+  if (!j->is_boolean()) return fail(p, "expected true or false");
+  v = j->get<bool>();
+}
+
+void JsonFieldReader::visit(std::string_view name, int& v) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return;
+  if (j->is_number_integer()) {
+    v = j->get<int>();
+  } else if (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>()) {
+    v = int(j->get<double>());
+  } else {
+    fail(p, "expected a whole number");
+  }
+}
+
+void JsonFieldReader::visit(std::string_view name, float& v) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return;
+  if (!j->is_number()) return fail(p, "expected a number");
+  v = j->get<float>();
+}
+
+void JsonFieldReader::visit(std::string_view name, std::string& v) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return;
+  if (!j->is_string()) return fail(p, "expected a text");
+  v = j->get<std::string>();
+}
+
+bool JsonFieldReader::read_floats(std::string_view name, float* out, int n) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return false;
+  if (!j->is_array() || int(j->size()) != n) {
+    fail(p, "expected an array of " + std::to_string(n) + " numbers");
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!(*j)[size_t(i)].is_number()) {
+      fail(p + "/" + std::to_string(i), "expected a number");
+      return false;
+    }
+    out[i] = (*j)[size_t(i)].get<float>();
+  }
+  return true;
+}
+
+void JsonFieldReader::visit(std::string_view name, Vec2& v) {
+  float f[2];
+  if (read_floats(name, f, 2)) v = {f[0], f[1]};
+}
+
+void JsonFieldReader::visit(std::string_view name, Vec3& v) {
+  float f[3];
+  if (read_floats(name, f, 3)) v = {f[0], f[1], f[2]};
+}
+
+void JsonFieldReader::visit(std::string_view name, Vec4& v) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return;
+  if (j->is_string()) {
+    if (!parse_hex_colour(j->get<std::string>(), v)) fail(p, "expected a colour \"#rrggbb[aa]\"");
+    return;
+  }
+  if (!j->is_array() || (j->size() != 3 && j->size() != 4))
+    return fail(p, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < j->size(); ++i) {
+    if (!(*j)[i].is_number()) return fail(p + "/" + std::to_string(i), "expected a number");
+    c[i] = (*j)[i].get<float>();
+  }
+  v = {c[0], c[1], c[2], c[3]};
+}
+
+void JsonFieldReader::visit_ref(std::string_view name, const RefTarget& ref) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!error_.empty()) return;
+  if (!j || j->is_null()) {
+    if (ref.required) {
+      if (p.empty()) p = stack_.back().pointer + "/" + escape_pointer(name);
+      fail(p, "missing required reference");
+    }
+    return;
+  }
+  if (!j->is_string() || j->get<std::string>().empty()) return fail(p, "expected an object path");
+  unit_.refs.push_back({ref, j->get<std::string>(), p});
+}
+
+std::size_t JsonFieldReader::begin_array(std::string_view name, std::size_t current) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (j && !j->is_array()) {
+    fail(p, "expected an array");
+    j = nullptr;
+  }
+  stack_.push_back({j, p, {}});
+  return j ? j->size() : current;
+}
+
+void JsonFieldReader::end_array() {
+  stack_.pop_back();
+}
+
+bool JsonFieldReader::begin_record(std::string_view name) {
+  std::string p;
+  const nlohmann::json* j = lookup(name, p);
+  if (!j) return false;
+  if (!j->is_object()) {
+    fail(p, "expected an object");
+    return false;
+  }
+  stack_.push_back({j, p, {}});
+  return true;
+}
+
+void JsonFieldReader::end_record() {
+  check_unknown(stack_.back());
+  stack_.pop_back();
+}
+
+void JsonFieldReader::check_unknown(const Frame& f) {
+  if (!f.node || !f.node->is_object()) return;
+  for (auto it = f.node->begin(); it != f.node->end(); ++it)
+    if (!f.used.count(it.key()))
+      return fail(f.pointer + "/" + escape_pointer(it.key()), "unknown field");
+}
+
+std::string JsonFieldReader::first_unknown(
+    const std::set<std::string, std::less<>>& ignored) const {
+  const Frame& f = stack_.front();
+  for (auto it = f.node->begin(); it != f.node->end(); ++it)
+    if (!f.used.count(it.key()) && !ignored.count(it.key())) return it.key();
+  return {};
+}
+
+}  // namespace wh

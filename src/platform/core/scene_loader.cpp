@@ -1,0 +1,285 @@
+#include "platform/core/scene_loader.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/json_field_reader.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace wh {
+namespace {
+
+using json = nlohmann::json;
+
+const std::set<std::string, std::less<>> OBJECT_KEYS = {
+    "name",     "tag",   "layer",    "active",     "position",
+    "rotation", "scale", "template", "components", "children"};
+
+bool read_vec3(const json& j, Vec3& out) {
+  if (j.is_number()) {
+    out = Vec3(j.get<float>());
+    return true;
+  }
+  if (!j.is_array() || j.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return false;
+    out[int(i)] = j[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, std::string label)
+    : world_(world), label_(std::move(label)) {}
+
+bool SceneLoader::fail(const std::string& label, const std::string& pointer,
+                       const std::string& what) {
+  if (error_.empty())
+    error_ = label + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " + what;
+  return false;
+}
+
+void SceneLoader::discard(World& world, Object* o) {
+  world.destroy_now(o);
+}
+
+bool SceneLoader::build_scene(const json& doc, std::vector<Object*>& roots) {
+  if (!doc.is_object()) return fail(label_, "", "expected an object with \"objects\"");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects") return fail(label_, "/" + it.key(), "unknown key");
+  auto objs = doc.find("objects");
+  if (objs == doc.end() || !objs->is_array())
+    return fail(label_, "/objects", "expected an array of objects");
+  Unit unit;
+  unit.label = label_;
+  for (size_t i = 0; i < objs->size(); ++i) {
+    Object* o = build_object(unit, (*objs)[i], "/objects/" + std::to_string(i), nullptr, "");
+    if (!o) break;
+    roots.push_back(o);
+  }
+  if (error_.empty()) finish(unit);
+  if (!error_.empty()) {
+    for (Object* r : roots) discard(world_, r);
+    roots.clear();
+    return false;
+  }
+  return true;
+}
+
+void SceneLoader::link(Object* o, Object* parent) {
+  o->parent_ = parent;
+  o->node_.parent_ = &parent->node_;
+  parent->children_.push_back(o);
+}
+
+Object* SceneLoader::build_template(const json& doc) {
+  Unit unit;
+  unit.label = label_;
+  const json* objs = doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
+  if (!objs || !objs->is_array() || objs->size() != 1) {
+    fail(label_, "/objects", "a template holds exactly one root object");
+    return nullptr;
+  }
+  Object* o = build_object(unit, (*objs)[0], "/objects/0", nullptr, "");
+  if (o && error_.empty()) finish(unit);
+  if (!error_.empty()) {
+    if (o) discard(world_, o);
+    return nullptr;
+  }
+  return o;
+}
+
+const json* SceneLoader::load_template_doc(std::string_view name, const std::string& pointer) {
+  static std::map<std::string, json, std::less<>> cache;
+  const std::string file = world_.template_file(name).string();
+  auto hit = cache.find(file);
+  if (hit != cache.end()) return &hit->second;
+  std::ifstream in(file);
+  if (!in) {
+    fail(label_, pointer, "no template '" + std::string(name) + "' (" + file + ")");
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  json doc = json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    fail(file, "", "not valid JSON");
+    return nullptr;
+  }
+  return &cache.emplace(file, std::move(doc)).first->second;
+}
+
+bool SceneLoader::apply_object_fields(Object& o, const json& j, const std::string& pointer) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!OBJECT_KEYS.count(it.key())) return fail(label_, pointer + "/" + it.key(), "unknown key");
+  if (auto t = j.find("tag"); t != j.end()) {
+    if (!t->is_string()) return fail(label_, pointer + "/tag", "expected a text");
+    o.tag_ = t->get<std::string>();
+  }
+  if (auto l = j.find("layer"); l != j.end()) {
+    if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+      return fail(label_, pointer + "/layer", "expected a layer from 0 to 31");
+    o.layer_ = l->get<int>();
+  }
+  if (auto a = j.find("active"); a != j.end()) {
+    if (!a->is_boolean()) return fail(label_, pointer + "/active", "expected true or false");
+    o.active_self_ = a->get<bool>();
+  }
+  Vec3 v;
+  if (auto p = j.find("position"); p != j.end()) {
+    if (!read_vec3(*p, v)) return fail(label_, pointer + "/position", "expected [x, y, z]");
+    o.node_.set_local_position(v);
+  }
+  if (auto r = j.find("rotation"); r != j.end()) {
+    if (!read_vec3(*r, v))
+      return fail(label_, pointer + "/rotation", "expected Euler degrees [x, y, z]");
+    o.node_.set_local_euler(v);
+  }
+  if (auto s = j.find("scale"); s != j.end()) {
+    if (!read_vec3(*s, v))
+      return fail(label_, pointer + "/scale", "expected [x, y, z] or a number");
+    o.node_.set_local_scale(v);
+  }
+  return true;
+}
+
+Object* SceneLoader::build_object(Unit& unit, const json& j, const std::string& pointer,
+                                  Object* parent, const std::string& parent_path) {
+  if (!j.is_object()) {
+    fail(unit.label, pointer, "expected an object");
+    return nullptr;
+  }
+  auto name_it = j.find("name");
+  if (name_it == j.end() || !name_it->is_string() || name_it->get<std::string>().empty() ||
+      name_it->get<std::string>().find('/') != std::string::npos) {
+    fail(unit.label, pointer + "/name", "expected a name without '/'");
+    return nullptr;
+  }
+  const std::string name = name_it->get<std::string>();
+  const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+  if (unit.by_path.count(path)) {
+    fail(unit.label, pointer + "/name", "duplicate object path '" + path + "'");
+    return nullptr;
+  }
+
+  Object* o = nullptr;
+  if (auto t = j.find("template"); t != j.end()) {
+    if (!t->is_string()) {
+      fail(unit.label, pointer + "/template", "expected a template name");
+      return nullptr;
+    }
+    const std::string tname = t->get<std::string>();
+    for (const std::string& open : template_stack_)
+      if (open == tname) {
+        fail(unit.label, pointer + "/template", "template '" + tname + "' contains itself");
+        return nullptr;
+      }
+    const json* doc = load_template_doc(tname, pointer + "/template");
+    if (!doc) return nullptr;
+    template_stack_.push_back(tname);
+    SceneLoader inner(world_, world_.template_file(tname).string());
+    inner.template_stack_ = template_stack_;
+    o = inner.build_template(*doc);
+    template_stack_.pop_back();
+    if (!o) {
+      if (error_.empty()) error_ = inner.error_;
+      return nullptr;
+    }
+    if (parent) link(o, parent);
+    o->name_ = name;
+    // The instance's own subtree is reachable from this file by its new name.
+    std::vector<std::pair<Object*, std::string>> stack{{o, path}};
+    while (!stack.empty()) {
+      auto [x, p] = stack.back();
+      stack.pop_back();
+      unit.by_path[p] = x;
+      for (Object* c : x->children_) stack.push_back({c, p + "/" + c->name_});
+    }
+  } else {
+    o = world_.new_object(name);
+    o->loading_ = true;
+    if (parent) link(o, parent);
+    unit.by_path[path] = o;
+  }
+
+  if (!apply_object_fields(*o, j, pointer)) return parent ? nullptr : (discard(world_, o), nullptr);
+  if (auto comps = j.find("components"); comps != j.end()) {
+    if (!build_components(unit, *o, *comps, pointer + "/components"))
+      return parent ? nullptr : (discard(world_, o), nullptr);
+  }
+  if (auto kids = j.find("children"); kids != j.end()) {
+    if (!kids->is_array()) {
+      fail(unit.label, pointer + "/children", "expected an array of objects");
+      return parent ? nullptr : (discard(world_, o), nullptr);
+    }
+    for (size_t i = 0; i < kids->size(); ++i) {
+      if (!build_object(unit, (*kids)[i], pointer + "/children/" + std::to_string(i), o, path))
+        return parent ? nullptr : (discard(world_, o), nullptr);
+    }
+  }
+  return o;
+}
+
+bool SceneLoader::build_components(Unit& unit, Object& o, const json& list,
+                                   const std::string& pointer) {
+  if (!list.is_array()) return fail(unit.label, pointer, "expected an array of components");
+  static const std::set<std::string, std::less<>> RESERVED = {"type", "enabled"};
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string p = pointer + "/" + std::to_string(i);
+    const json& cj = list[i];
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      return fail(unit.label, p, "expected a component with a \"type\"");
+    const std::string tname = cj["type"].get<std::string>();
+    const TypeInfo* type = ComponentRegistry::find(tname);
+    if (!type) return fail(unit.label, p + "/type", "unknown component type '" + tname + "'");
+    Component* c = o.add_component(*type);
+    if (!c) return fail(unit.label, p + "/type", "component type '" + tname + "' cannot be made");
+    if (auto e = cj.find("enabled"); e != cj.end()) {
+      if (!e->is_boolean()) return fail(unit.label, p + "/enabled", "expected true or false");
+      c->enabled_ = e->get<bool>();
+    }
+    JsonFieldReader reader(cj, p, unit);
+    Fields fields(reader);
+    c->describe(fields);
+    if (!reader.error().empty()) return fail(unit.label, reader.error_pointer(), reader.error());
+    const std::string unknown = reader.first_unknown(RESERVED);
+    if (!unknown.empty()) return fail(unit.label, p + "/" + unknown, "unknown field of " + tname);
+    unit.components.push_back({c, p});
+  }
+  return true;
+}
+
+bool SceneLoader::finish(Unit& unit) {
+  for (const PendingRef& r : unit.refs) {
+    auto it = unit.by_path.find(r.path);
+    if (it == unit.by_path.end())
+      return fail(unit.label, r.pointer, "no object '" + r.path + "' in this file");
+    Object* o = it->second;
+    if (r.target.object) {
+      r.target.object->set_id(o->id());
+      continue;
+    }
+    Component* found = nullptr;
+    for (auto& c : o->components_)
+      if (r.target.matches(c.get())) {
+        found = c.get();
+        break;
+      }
+    if (!found)
+      return fail(unit.label, r.pointer,
+                  "'" + r.path + "' has no component " + std::string(r.target.type_name));
+    *r.target.component = found->id();
+  }
+  for (auto& [c, pointer] : unit.components) {
+    const std::string problem = c->check();
+    if (!problem.empty()) return fail(unit.label, pointer, problem);
+  }
+  return true;
+}
+
+}  // namespace wh

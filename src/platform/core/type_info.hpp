@@ -1,0 +1,119 @@
+#pragma once
+// Component types: their names, factories, the hooks they override and the
+// operations they let others call by name (delayed calls, buttons, sliders).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace wh {
+
+class Component;
+
+// The argument of an operation called by name; monostate for none.
+using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+enum class ArgKind { None, Int, Float, Bool, String };
+
+struct Operation {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const OpArg&)> call;
+};
+
+enum HookBits : uint32_t {
+  HOOK_UPDATE = 1u << 0,
+  HOOK_FIXED_UPDATE = 1u << 1,
+  HOOK_LATE_UPDATE = 1u << 2,
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  uint32_t hooks = 0;
+  std::vector<Operation> operations;
+
+  const Operation* find_operation(std::string_view op) const;
+};
+
+// Every component type registers itself once (WH_REGISTER_COMPONENT).
+class ComponentRegistry {
+ public:
+  static bool add(const TypeInfo* type);
+  static const TypeInfo* find(std::string_view name);
+  static std::vector<const TypeInfo*> all();
+};
+
+// Builder for a type's operation table; a component lists its operations in
+// `static void register_operations(Operations<T>& ops)`.
+template <class T>
+class Operations {
+ public:
+  explicit Operations(std::vector<Operation>& out) : out_(out) {}
+  Operations& add(std::string name, void (T::*fn)()) {
+    out_.push_back({std::move(name), ArgKind::None,
+                    [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  Operations& add(std::string name, void (T::*fn)(int)) {
+    return add_arg<int>(std::move(name), ArgKind::Int, fn);
+  }
+  Operations& add(std::string name, void (T::*fn)(float)) {
+    return add_arg<float>(std::move(name), ArgKind::Float, fn);
+  }
+  Operations& add(std::string name, void (T::*fn)(bool)) {
+    return add_arg<bool>(std::move(name), ArgKind::Bool, fn);
+  }
+  Operations& add(std::string name, void (T::*fn)(std::string)) {
+    return add_arg<std::string>(std::move(name), ArgKind::String, fn);
+  }
+
+ private:
+  template <class A, class F>
+  Operations& add_arg(std::string name, ArgKind kind, F fn) {
+    out_.push_back({std::move(name), kind, [fn](Component& c, const OpArg& arg) {
+                      const A* v = std::get_if<A>(&arg);
+                      (static_cast<T&>(c).*fn)(v ? *v : A{});
+                    }});
+    return *this;
+  }
+  std::vector<Operation>& out_;
+};
+
+template <class T>
+uint32_t hook_mask();
+
+template <class T>
+TypeInfo make_type_info(std::string name) {
+  TypeInfo info;
+  info.name = std::move(name);
+  if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
+  info.hooks = hook_mask<T>();
+  if constexpr (requires(Operations<T> & o) { T::register_operations(o); }) {
+    Operations<T> ops(info.operations);
+    T::register_operations(ops);
+  }
+  return info;
+}
+
+}  // namespace wh
+
+// Inside a component class: gives it its type description.
+#define WH_COMPONENT(T)                         \
+ public:                                        \
+  static const ::wh::TypeInfo& static_type();   \
+  const ::wh::TypeInfo& type() const override { \
+    return T::static_type();                    \
+  }
+
+// In the component's .cpp file, at namespace scope of the class.
+#define WH_REGISTER_COMPONENT(T)                                    \
+  const ::wh::TypeInfo& T::static_type() {                          \
+    static const ::wh::TypeInfo info = ::wh::make_type_info<T>(#T); \
+    return info;                                                    \
+  }                                                                 \
+  [[maybe_unused]] static const bool wh_registered_##T =            \
+      ::wh::ComponentRegistry::add(&T::static_type());
