@@ -1,6 +1,11 @@
 # Warnings and sanitizer flags for our own code only.
 add_library(wh_flags INTERFACE)
 target_compile_options(wh_flags INTERFACE -Wall -Wextra -Werror)
+# GCC 12 reports std::string concatenation at -O3 as overlapping memcpy
+# (a known false positive of -Wrestrict), so that one check is off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(wh_flags INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(wh_flags INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 if(WH_SANITIZE)
   target_compile_options(wh_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all

@@ -11,9 +11,6 @@ Node& Component::node() const {
 World& Component::world() const {
   return object_->world();
 }
-const Clock& Component::time() const {
-  return object_->world().clock();
-}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;

@@ -48,7 +48,9 @@ class Component {
   Object& object() const { return *object_; }
   Node& node() const;
   World& world() const;
-  const Clock& time() const;
+  // The clock of the process's world; read straight from a static rather
+  // than through the object, as every update hook asks for it.
+  const Clock& time() const { return *clock_; }
   SlotId id() const { return id_; }
 
   bool enabled() const { return enabled_; }
@@ -83,8 +85,10 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool pending_start_ = false;
+  size_t pending_index_ = 0;  // place in the world's list of pending starts
   bool destroying_ = false;
   int hook_index_[3] = {-1, -1, -1};
+  inline static const Clock* clock_ = nullptr;
 };
 
 template <class T>

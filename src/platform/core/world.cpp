@@ -30,6 +30,7 @@ ObjRef::ObjRef(Object* o) : id_(o ? o->id() : SlotId{}) {}
 World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
   if (g_current) Log::warning("a second world replaces the current one");
   g_current = this;
+  Component::clock_ = &clock_;
   for (HookList& h : hooks_) h.items.reserve(1024);
 }
 
@@ -41,7 +42,10 @@ World::~World() {
   std::vector<Object*> roots = roots_;
   for (Object* r : roots) destroy_now(r);
   systems_.clear();
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    Component::clock_ = nullptr;
+  }
 }
 
 // ---- objects -------------------------------------------------------------
@@ -193,6 +197,7 @@ void World::refresh_component(Component* c) {
     add_hooks(c);
     if (!c->started_ && !c->pending_start_) {
       c->pending_start_ = true;
+      c->pending_index_ = pending_starts_.size();
       pending_starts_.push_back(c);
     }
   } else if (!want && c->live_) {
@@ -232,23 +237,14 @@ void World::compact(HookList& list, int which) {
 }
 
 void World::run_hook(HookList& list, int which) {
+  static constexpr void (Component::*HOOKS[3])() = {&Component::update, &Component::fixed_update,
+                                                    &Component::late_update};
+  const auto hook = HOOKS[which];
   ++list.iterating;
+  // Entries added by the hooks themselves wait for the next pass.
   const size_t n = list.items.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
-    if (!c) continue;
-    switch (which) {
-      case 0:
-        c->update();
-        break;
-      case 1:
-        c->fixed_update();
-        break;
-      default:
-        c->late_update();
-        break;
-    }
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = list.items[i]) (c->*hook)();
   if (--list.iterating == 0 && list.has_holes) compact(list, which);
 }
 
@@ -297,8 +293,7 @@ void World::finish_component(Component* c) {
   }
   if (c->awoken_) c->on_destroy();
   if (c->pending_start_) {
-    auto it = std::find(pending_starts_.begin(), pending_starts_.end(), c);
-    if (it != pending_starts_.end()) *it = nullptr;
+    pending_starts_[c->pending_index_] = nullptr;
     c->pending_start_ = false;
   }
   unregister_component(c);

@@ -1,0 +1,121 @@
+// Costs of the core frame: idle objects, update hooks, delayed calls,
+// sequences, and loading a large scene file.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plain_updater.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/core/world.hpp"
+
+namespace wh {
+namespace {
+
+class Spinner : public Component {
+  WH_COMPONENT(Spinner)
+ public:
+  Work work;
+  void update() override { work.run(time().delta_time()); }
+};
+WH_REGISTER_COMPONENT(Spinner)
+
+class Quiet : public Component {
+  WH_COMPONENT(Quiet)
+ public:
+  int value = 0;
+  void describe(Fields& f) override { f("value", value); }
+  static void register_operations(Operations<Quiet>& ops) { ops.add("Tick", &Quiet::Tick); }
+  void Tick() { ++value; }
+  Sequence waiting() {
+    for (;;) co_await wait(1e6f);
+  }
+};
+WH_REGISTER_COMPONENT(Quiet)
+
+WorldConfig config() {
+  return WorldConfig{"/nonexistent", "/tmp", 1, true};
+}
+
+void core_frame_10k_objects_1k_updating(benchmark::State& state) {
+  Log::set_stderr(false);
+  World world(config());
+  for (int i = 0; i < 10000; ++i) {
+    Object* o = world.create_object("o" + std::to_string(i));
+    if (i % 10 == 0)
+      o->add_component<Spinner>();
+    else
+      o->add_component<Quiet>();
+  }
+  world.step(1.0f / 60);
+  for (auto _ : state) world.step(1.0f / 60);
+}
+BENCHMARK(core_frame_10k_objects_1k_updating)->Name("core_frame_10k_objects_1k_updating");
+
+// The plain loop the update pass is measured against: 1,000 virtual calls
+// doing the same work, on objects laid out on the heap as the world lays out
+// its components (each object, its component and its component list; one in
+// ten updating), through a type defined in another file so the compiler
+// cannot see past the call.
+void core_virtual_loop_1k(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainUpdater>> items;
+  std::vector<std::unique_ptr<char[]>> others;
+  std::vector<PlainUpdater*> list;
+  for (int i = 0; i < 10000; ++i) {
+    others.push_back(std::make_unique<char[]>(sizeof(Object)));
+    if (i % 10 == 0) {
+      items.push_back(make_plain_updater());
+      list.push_back(items.back().get());
+    } else {
+      others.push_back(std::make_unique<char[]>(sizeof(Quiet)));
+    }
+    others.push_back(std::make_unique<char[]>(sizeof(void*)));
+  }
+  float dt = 1.0f / 60;
+  for (auto _ : state) {
+    for (PlainUpdater* p : list) p->update(dt);
+    benchmark::DoNotOptimize(dt);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(core_virtual_loop_1k)->Name("core_virtual_loop_1k");
+
+void core_frame_1k_delayed_1k_sequences(benchmark::State& state) {
+  Log::set_stderr(false);
+  World world(config());
+  for (int i = 0; i < 1000; ++i) {
+    Quiet* q = world.create_object("q" + std::to_string(i))->add_component<Quiet>();
+    q->invoke("Tick", 1e6f + float(i));
+    q->start_sequence(q->waiting());
+  }
+  world.step(1.0f / 60);
+  for (auto _ : state) world.step(1.0f / 60);
+}
+BENCHMARK(core_frame_1k_delayed_1k_sequences)->Name("core_frame_1k_delayed_1k_sequences");
+
+std::string big_scene() {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < 5000; ++i) {
+    if (i) s += ",";
+    s += R"({"name": "o)" + std::to_string(i) + R"(", "position": [1, 2, 3], "components": [)";
+    s += R"({"type": "Quiet", "value": 1}, {"type": "Quiet"}, {"type": "Quiet", "value": 3}]})";
+  }
+  return s + "]}";
+}
+
+void core_load_scene_5k_objects(benchmark::State& state) {
+  Log::set_stderr(false);
+  const std::string text = big_scene();
+  World world(config());
+  for (auto _ : state) {
+    if (!world.load_scene_text(text, "big")) state.SkipWithError("the scene did not load");
+  }
+}
+BENCHMARK(core_load_scene_5k_objects)
+    ->Name("core_load_scene_5k_objects")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wh
