@@ -1,0 +1,63 @@
+#pragma once
+// One open store file: checks that it can be read as a store, reads its
+// values and writes batches of changes, each batch in one transaction.
+// Only Store uses it; game code never sees SQLite.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wh {
+
+using StoreValues = std::map<std::string, int, std::less<>>;
+using StoreKeys = std::set<std::string, std::less<>>;
+
+class StoreDb {
+ public:
+  enum class Status {
+    Ok,         // open, values read
+    NotAStore,  // the file is there but cannot be read as a store
+    Failed,     // the file could not be opened at all (permissions, locks, no directory)
+  };
+  struct Opened {
+    std::unique_ptr<StoreDb> db;  // set when status is Ok
+    Status status = Status::Failed;
+    std::string error;
+  };
+
+  // Opens `file` (created when missing) and reads every value into `values`.
+  // A file that is not a store is left exactly as it was.
+  static Opened open(const std::filesystem::path& file, StoreValues& values);
+  ~StoreDb();
+  StoreDb(const StoreDb&) = delete;
+  StoreDb& operator=(const StoreDb&) = delete;
+
+  // Writes, in one transaction: a delete of every row when `wipe`, then
+  // `values[key]` for each key of `keys`. On failure nothing is written, the
+  // reason is in `error` and false is returned.
+  bool write(bool wipe, const StoreKeys& keys, const StoreValues& values, std::string& error);
+
+ private:
+  StoreDb() = default;
+  Status check_and_read(StoreValues& values, std::string& error);
+  bool has_table(int& rc);
+  Status read_values(StoreValues& values, std::string& error);
+  bool configure(std::string& error);
+  bool prepare_statements(std::string& error);
+  bool write_rows(bool wipe, const StoreKeys& keys, const StoreValues& values);
+  bool run(sqlite3_stmt* statement);
+  std::string last_error() const;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* wipe_ = nullptr;
+};
+
+}  // namespace wh
