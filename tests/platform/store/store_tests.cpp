@@ -96,7 +96,9 @@ struct BadFile {
   bool set_aside;  // false: SQLite reads it as a new, empty store
 };
 
-void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  *out << bad.name;
+}
 
 void write_store_of_many_keys(const fs::path& file) {
   Store store(file);
