@@ -1,0 +1,35 @@
+#include "platform/input/axis_registry.hpp"
+
+#include <cmath>
+
+namespace wh {
+
+void AxisRegistry::set(const void* owner, std::string_view name, float value, bool active) {
+  for (Entry& e : entries_)
+    if (e.owner == owner && e.name == name) {
+      e.value = value;
+      e.active = active;
+      return;
+    }
+  entries_.push_back({owner, std::string(name), value, active});
+}
+
+void AxisRegistry::remove(const void* owner) {
+  std::erase_if(entries_, [&](const Entry& e) { return e.owner == owner; });
+}
+
+std::optional<float> AxisRegistry::active_value(std::string_view name) const {
+  std::optional<float> best;
+  for (const Entry& e : entries_)
+    if (e.active && e.name == name && (!best || std::fabs(e.value) > std::fabs(*best)))
+      best = e.value;
+  return best;
+}
+
+bool AxisRegistry::registered(std::string_view name) const {
+  for (const Entry& e : entries_)
+    if (e.name == name) return true;
+  return false;
+}
+
+}  // namespace wh
