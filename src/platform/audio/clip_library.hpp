@@ -1,0 +1,34 @@
+#pragma once
+// The game's sound clips, synthesised by our own code the first time any part
+// of the program asks for them, then shared read-only by the game and the
+// audio thread for the rest of the process.
+//
+//   "click"       button click               "letter"   typing tick of one letter
+//   "thunder"     a thunder crack and roll   "engine"   engine drone (loops)
+//   "turbo"       turbo whine (loops)        "music"    gameplay music (loops)
+//   "music_menu"  menu music (loops)         "dart"     tranquilliser dart shot
+//   "reload"      magazine reload            "horn"     car horn
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.hpp"
+
+namespace wh {
+
+class ClipLibrary {
+ public:
+  static const ClipLibrary& instance();
+  // Whether a clip of that name exists (cheap: synthesises nothing).
+  static bool has(std::string_view name);
+  static const std::vector<std::string_view>& names();
+
+  // Null for an unknown name.
+  const AudioClip* find(std::string_view name) const;
+
+ private:
+  ClipLibrary();
+  std::vector<std::unique_ptr<AudioClip>> clips_;
+};
+
+}  // namespace wh
