@@ -2,7 +2,7 @@
 // The simulated `applovin` SDK: an interstitial and a rewarded (incentivised)
 // interstitial per zone, and events sent as text words to the operation
 // `onAppLovinEventReceived(string)` of the components of a scene object named
-// by the game.
+// by the game. The words carry no error text: a failed load is the bare word.
 #include <string>
 #include <string_view>
 #include <vector>

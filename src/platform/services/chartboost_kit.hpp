@@ -35,8 +35,9 @@ class ChartboostKit : public AdKit {
   void set_auto_cache_ads(bool on);
   bool auto_cache_ads() const { return auto_cache_; }
 
-  AdEvent<const std::string&> did_cache_interstitial;                             // location
-  AdEvent<const std::string&, const std::string&> did_fail_to_load_interstitial;  // location, error
+  AdEvent<const std::string&> did_cache_interstitial;  // location
+  // Location and error; also raised when a show finds nothing cached or fails.
+  AdEvent<const std::string&, const std::string&> did_fail_to_load_interstitial;
   AdEvent<const std::string&> did_display_interstitial;
   AdEvent<const std::string&> did_click_interstitial;
   AdEvent<const std::string&> did_close_interstitial;

@@ -92,9 +92,11 @@ TEST(Analytics, PrintListsStoredEventsOldestFirstOneLineEach) {
   EXPECT_EQ(none.str(), "");
   EXPECT_FALSE(fs::exists(w.data_dir() / "analytics.sqlite")) << "printing must not create it";
 
-  Analytics& a = w->system<Analytics>();
-  a.level_start("level_start", {{"level_index", 2}});
-  a.custom_event("level_complete1", {{"level_index", 1}, {"note", "two\nlines"}});
+  {
+    Analytics a(w.world());  // closed before printing, as after a game has ended
+    a.level_start("level_start", {{"level_index", 2}});
+    a.custom_event("level_complete1", {{"level_index", 1}, {"note", "two\nlines"}});
+  }
   std::ostringstream out;
   EXPECT_EQ(print_analytics(w.data_dir(), out), 2);
   const std::string text = out.str();
