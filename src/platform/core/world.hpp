@@ -77,6 +77,8 @@ class World {
                        std::string* error = nullptr);
   const std::string& scene_name() const { return scene_name_; }
   int scene_index() const;
+  // Wall-clock milliseconds the last scene load took (file, build, activation).
+  double last_load_ms() const { return last_load_ms_; }
   // A template of content/templates by name; null (and logged) if it cannot be made.
   Object* instantiate(std::string_view template_name, Object* parent = nullptr,
                       std::string* error = nullptr);
@@ -89,7 +91,7 @@ class World {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
-  // Runs `fn` on the main thread at the start of the next frame's update.
+  // Runs `fn` on the main thread at the start of the next frame (after input).
   void post(std::function<void()> fn);
 
   template <class S>
@@ -190,6 +192,7 @@ class World {
   std::vector<std::function<void()>> posted_, posted_running_;
   std::vector<std::string> build_order_;
   std::string scene_name_;
+  double last_load_ms_ = 0;
   std::string pending_scene_;
   bool scene_pending_ = false;
   std::unordered_map<std::type_index, System*> system_index_;

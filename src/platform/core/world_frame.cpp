@@ -20,10 +20,12 @@ void World::step(float frame_seconds) {
   ++clock_.frames_;
 
   for_each_system(&System::begin_frame);
+  // Calls posted during the last frame: a callback never runs inside the
+  // frame (let alone the call) that caused it.
+  run_posted();
   run_fixed_steps(clock_.delta_);
   run_starts();
   run_hook(hooks_[0], 0);
-  run_posted();
   run_sequences();
   run_invokes();
   for_each_system(&System::after_update);
@@ -56,7 +58,7 @@ void World::post(std::function<void()> fn) {
 }
 
 void World::run_posted() {
-  // Calls posted while these run wait for the next frame.
+  // Calls posted while these run wait for the next frame too.
   posted_running_.swap(posted_);
   for (auto& fn : posted_running_) fn();
   posted_running_.clear();

@@ -1,6 +1,7 @@
 // Scenes and templates of the world.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,7 @@ void World::load_scene(int build_index) {
 }
 
 bool World::load_scene_now(std::string_view name, std::string* error) {
+  const auto started = std::chrono::steady_clock::now();
   const std::filesystem::path file = scene_file(name);
   std::string text, message;
   if (!read_file(file, text)) {
@@ -77,7 +79,10 @@ bool World::load_scene_now(std::string_view name, std::string* error) {
     report(message, error);
     return false;
   }
-  return replace_scene(doc, file.string(), name, error);
+  const bool ok = replace_scene(doc, file.string(), name, error);
+  last_load_ms_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  return ok;
 }
 
 bool World::load_scene_text(std::string_view json_text, std::string_view label,
