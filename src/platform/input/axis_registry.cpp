@@ -4,14 +4,33 @@
 
 namespace wh {
 
-void AxisRegistry::set(const void* owner, std::string_view name, float value, bool active) {
+AxisRegistry::Entry& AxisRegistry::entry(const void* owner, std::string_view name) {
   for (Entry& e : entries_)
-    if (e.owner == owner && e.name == name) {
-      e.value = value;
-      e.active = active;
-      return;
+    if (e.owner == owner && e.name == name) return e;
+  entries_.push_back({owner, std::string(name), 0.0f, false});
+  return entries_.back();
+}
+
+void AxisRegistry::set(const void* owner, std::string_view name, float value, bool active) {
+  Entry& e = entry(owner, name);
+  e.value = value;
+  e.active = active;
+  e.movement = false;
+}
+
+void AxisRegistry::add(const void* owner, std::string_view name, float delta, bool active) {
+  Entry& e = entry(owner, name);
+  e.pending += delta;
+  e.active = active;
+  e.movement = true;
+}
+
+void AxisRegistry::latch() {
+  for (Entry& e : entries_)
+    if (e.movement) {
+      e.value = e.pending;
+      e.pending = 0;
     }
-  entries_.push_back({owner, std::string(name), value, active});
 }
 
 void AxisRegistry::remove(const void* owner) {

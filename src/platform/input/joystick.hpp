@@ -14,7 +14,11 @@ class Input;
 
 class Joystick : public System {
  public:
+  static constexpr int ORDER = 100;  // after the input service and the UI
+
   explicit Joystick(World& world);
+  int order() const override { return ORDER; }
+  void begin_frame() override { axes_.latch(); }
 
   // The axis of the current world's joystick service (game code).
   static float axis(std::string_view name);
@@ -22,8 +26,12 @@ class Joystick : public System {
   bool registered(std::string_view name) const { return axes_.registered(name); }
 
   // On-screen controls report their value, and whether a pointer works them, under their own key.
+  // Sticks set a deflection; drag areas add movement, which reads for the next frame only.
   void set(const void* owner, std::string_view name, float value, bool active) {
     axes_.set(owner, name, value, active);
+  }
+  void add(const void* owner, std::string_view name, float delta, bool active) {
+    axes_.add(owner, name, delta, active);
   }
   void remove(const void* owner) { axes_.remove(owner); }
 

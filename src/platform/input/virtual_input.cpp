@@ -23,6 +23,7 @@ bool VirtualInput::get_button_up(std::string_view name) {
 }
 
 void VirtualInput::begin_frame() {
+  axes_.latch();
   for (Button& b : buttons_) {
     b.down = b.pending_down;
     b.up = b.pending_up;

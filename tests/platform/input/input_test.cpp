@@ -217,6 +217,20 @@ TEST_F(InputTest, GamepadAxesHaveDeadZoneAndInversion) {
   w.step(1, DT);
   EXPECT_NEAR(input.get_axis("Horizontal"), -0.5f, 1e-4);  // rescaled past the dead zone
   EXPECT_TRUE(input.get_button_down("Jump"));
+
+  // The same through SDL's controller events.
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+  e.caxis.value = 32767;
+  input.handle_sdl_event(&e);
+  e = SDL_Event{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+  input.handle_sdl_event(&e);
+  w.step(1, DT);
+  EXPECT_FLOAT_EQ(input.get_axis("Mouse X"), 4.0f);
+  EXPECT_TRUE(input.get_button_down("Reload"));
 }
 
 TEST_F(InputTest, UnknownNameReadsZeroAndIsLoggedOnce) {

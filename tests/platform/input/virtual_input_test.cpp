@@ -38,6 +38,24 @@ TEST(Joystick, ActiveStickWinsAndIdleStickFallsBackToTheDevice) {
   EXPECT_FALSE(joystick.registered("teachHor"));
 }
 
+TEST(Joystick, DragMovementReadsForOneFrame) {
+  TestWorld w;
+  Input& input = w->system<Input>();
+  Joystick& joystick = w->system<Joystick>();
+  int area = 0;
+  joystick.add(&area, "Mouse X", 3.0f, true);
+  joystick.add(&area, "Mouse X", 2.0f, true);
+  EXPECT_EQ(Joystick::axis("Mouse X"), 0.0f);  // movement counts from the next frame's start
+  w.step(1, DT);
+  EXPECT_FLOAT_EQ(Joystick::axis("Mouse X"), 5.0f);
+  w.step(1, DT);
+  EXPECT_EQ(Joystick::axis("Mouse X"), 0.0f);  // held still: no movement, and not the mouse
+  input.feed_mouse_motion({50, 50}, {8, 0});
+  joystick.add(&area, "Mouse X", 0.0f, false);  // lifted: the mouse again
+  w.step(1, DT);
+  EXPECT_FLOAT_EQ(Joystick::axis("Mouse X"), 2.0f);
+}
+
 TEST(VirtualInput, OnScreenButtonEdgesAndDeviceFallback) {
   TestWorld w;
   Input& input = w->system<Input>();
