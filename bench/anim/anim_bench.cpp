@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/anim/animator.hpp"
 #include "platform/core/log.hpp"
@@ -41,7 +42,11 @@ void anim_30_animators_frame(benchmark::State& state) {
     a->controller = "player";
     a->set_float("HorizontalSpeed", 2.0f + 0.02f * float(i));
   }
-  for (int i = 0; i < 60; ++i) world.step(1.0f / 60);  // every figure is in Walk
+  std::vector<Animator*> animators;
+  for (Object* r : world.roots()) animators.push_back(r->get_component<Animator>());
+  for (int i = 0; i < 60; ++i) world.step(1.0f / 60);
+  for (Animator* a : animators)
+    if (!a->current_state_info().is_name("Walk")) state.SkipWithError("a figure is not walking");
   for (auto _ : state) world.step(1.0f / 60);
 }
 BENCHMARK(anim_30_animators_frame)->Name("anim_30_animators_frame");
