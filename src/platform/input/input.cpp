@@ -5,6 +5,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace wh {
 namespace {
@@ -53,6 +54,26 @@ void Input::begin_frame() {
   script_.latch();
   latch_pointers();
   smooth_axes(world_.clock().unscaled_delta_time());
+  route_pointers_to_ui();
+}
+
+void Input::route_pointers_to_ui() const {
+  Ui* ui = world_.find_system<Ui>();
+  if (!ui) return;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const PointerEvent& e = events_[i];
+    if (e.button != PointerButton::Primary) continue;  // other mouse buttons do not press the UI
+    if (e.phase == PointerPhase::Move) {
+      // Of several moves in a row only the last matters to a drag.
+      const bool superseded = i + 1 < events_.size() && events_[i + 1].pointer == e.pointer &&
+                              events_[i + 1].phase == PointerPhase::Move;
+      if (!superseded) ui->pointer_move(e.pointer, e.position);
+    } else if (e.phase == PointerPhase::Down) {
+      ui->pointer_down(e.pointer, e.position);
+    } else {
+      ui->pointer_up(e.pointer, e.position);
+    }
+  }
 }
 
 void Input::smooth_axes(float dt) {

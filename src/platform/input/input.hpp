@@ -10,6 +10,9 @@
 //
 // Screen coordinates are window pixels with the origin at the top-left corner
 // and +y down. Pointer 0 is the mouse; touches are pointers 1, 2, ...
+// Each frame's presses, moves and releases of the touches and of the mouse's
+// primary button go on to the UI (when there is one) right after they are
+// read, so on-screen controls have this frame's pointer before the game runs.
 #include <memory>
 #include <set>
 #include <string>
@@ -118,6 +121,7 @@ class Input : public System {
   bool entry_up(const InputEntry& e) const;
   void smooth_axes(float dt);
   void latch_pointers();
+  void route_pointers_to_ui() const;
   bool known(std::string_view name) const;
   LivePointer& live_pointer(int id);
   int touch_pointer(int64_t finger, bool make);
