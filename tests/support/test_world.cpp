@@ -13,14 +13,16 @@ std::filesystem::path content_dir() {
   return std::filesystem::current_path() / "content";
 }
 
-TestWorld::TestWorld(uint64_t seed) {
+TestWorld::TestWorld(uint64_t seed) : TestWorld(seed, content_dir()) {}
+
+TestWorld::TestWorld(uint64_t seed, const std::filesystem::path& content) {
   char tmpl[] = "/tmp/wildhaul-test-XXXXXX";
   const char* dir = mkdtemp(tmpl);
   data_dir_ = dir ? dir : "/tmp";
   Log::start_capture();
   Log::clear_capture();
   WorldConfig config;
-  config.content_dir = content_dir();
+  config.content_dir = content;
   config.data_dir = data_dir_;
   config.seed = seed;
   config.headless = true;

@@ -12,6 +12,8 @@ namespace wh::test {
 class TestWorld {
  public:
   explicit TestWorld(uint64_t seed = 1);
+  // A world over another content folder (tests that write their own scenes).
+  TestWorld(uint64_t seed, const std::filesystem::path& content);
   ~TestWorld();
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;

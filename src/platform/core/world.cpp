@@ -28,6 +28,8 @@ Component* resolve_component(SlotId id) {
 ObjRef::ObjRef(Object* o) : id_(o ? o->id() : SlotId{}) {}
 
 World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
+  static uint64_t serials = 0;
+  serial_ = ++serials;
   if (g_current) Log::warning("a second world replaces the current one");
   g_current = this;
   Component::clock_ = &clock_;

@@ -44,6 +44,9 @@ class World {
 
   // The world of this process (tests make one at a time).
   static World* current();
+  // Different for every world a process makes: class-wide state of the game
+  // that must last for one run keys itself to this.
+  uint64_t serial() const { return serial_; }
   const WorldConfig& config() const { return config_; }
   AppSettings& app() { return app_; }
 
@@ -172,6 +175,7 @@ class World {
   System* add_system(std::type_index type, std::unique_ptr<System> s);
 
   WorldConfig config_;
+  uint64_t serial_;
   AppSettings app_;
   Clock clock_;
   Random random_;

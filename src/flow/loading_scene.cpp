@@ -1,0 +1,26 @@
+#include "flow/loading_scene.hpp"
+
+#include <string>
+
+#include "platform/core/world.hpp"
+
+namespace wh {
+
+WH_REGISTER_COMPONENT(LoadingScene)
+
+void LoadingScene::start() {
+  world().clock().set_time_scale(1);
+  CountLoad();
+}
+
+void LoadingScene::CountLoad() {
+  if (Text* label = countText.get()) label->text = std::to_string(count);
+  if (count == 100) {
+    world().load_scene("GamePlay");
+    return;
+  }
+  ++count;
+  invoke("CountLoad", 0.01f);
+}
+
+}  // namespace wh
