@@ -49,8 +49,10 @@ function(wh_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE wh_test_support GTest::gtest GTest::gtest_main wh_flags)
   wh_link(${name} ${A_LIBS})
+  # One variable only: discovery splits a list of them (the test support sets
+  # SDL's drivers itself).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "WH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;WH_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "WH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
 
 # Subfolders that have a CMakeLists.txt, in name order.

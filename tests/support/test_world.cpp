@@ -7,6 +7,16 @@
 #include "platform/core/log.hpp"
 
 namespace wh::test {
+namespace {
+// Tests never open a real audio device or need a display; ctest cannot pass
+// more than one environment variable through gtest discovery, so the
+// defaults are set here (an explicit setting in the environment wins).
+[[maybe_unused]] const bool env_defaults = [] {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  return true;
+}();
+}  // namespace
 
 std::filesystem::path content_dir() {
   if (const char* c = std::getenv("WH_CONTENT_DIR"); c && *c) return c;
