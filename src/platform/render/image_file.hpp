@@ -1,0 +1,14 @@
+#pragma once
+// PNG files: screenshots out, pictures in.
+#include <filesystem>
+#include <string>
+
+#include "platform/render/renderer.hpp"
+
+namespace wh {
+
+bool write_png(const std::filesystem::path& file, const FrameImage& image, std::string* error);
+// Any PNG, converted to RGBA rows from the top.
+bool read_png(const std::filesystem::path& file, FrameImage& out, std::string* error);
+
+}  // namespace wh

@@ -1,0 +1,201 @@
+#include "platform/render/mesh_pass.hpp"
+
+#include <algorithm>
+
+#include "platform/render/frustum.hpp"
+#include "platform/render/gl.hpp"
+#include "platform/render/primitive_mesh.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace wh {
+namespace {
+
+constexpr GLuint ATTR_POSITION = 0, ATTR_NORMAL = 1, ATTR_MODEL = 2, ATTR_COLOR = 6;
+
+void instance_attributes(GLuint buffer, GLsizei stride) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(ATTR_MODEL + c);
+    glVertexAttribPointer(ATTR_MODEL + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(float) * 4 * c));
+    glVertexAttribDivisor(ATTR_MODEL + c, 1);
+  }
+  glEnableVertexAttribArray(ATTR_COLOR);
+  glVertexAttribPointer(ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(sizeof(float) * 16));
+  glVertexAttribDivisor(ATTR_COLOR, 1);
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+  release();
+}
+
+bool MeshPass::start(std::string* error) {
+  release();
+  if (!lit_.build("mesh", shaders::MESH_VS, shaders::MESH_FS, error)) return false;
+  if (!depth_.build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
+  for (int s = 0; s < PRIMITIVE_SHAPE_COUNT; ++s) {
+    const PrimitiveMesh data = make_primitive_mesh(PrimitiveShape(s));
+    GpuMesh& m = meshes_[size_t(s)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glGenBuffers(1, &m.instances);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(ATTR_POSITION);
+    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(ATTR_NORMAL);
+    glVertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(sizeof(Vec3)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    instance_attributes(m.instances, sizeof(Instance));
+    m.index_count = int(data.indices.size());
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void MeshPass::release() {
+  for (GpuMesh& m : meshes_) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    GLuint buffers[3] = {m.vertices, m.indices, m.instances};
+    if (m.vertices) glDeleteBuffers(3, buffers);
+    m = {};
+  }
+  lit_.release();
+  depth_.release();
+}
+
+void MeshPass::upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>& batch,
+                               RenderStats& stats) {
+  if (batch.empty()) return;
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  // Orphan the old store so the driver need not wait for draws still using it.
+  const GLsizeiptr bytes = GLsizeiptr(batch.size() * sizeof(Instance));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.data());
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
+                          GLsizei(batch.size()));
+  ++stats.draw_calls;
+  stats.instances_drawn += int(batch.size());
+}
+
+void MeshPass::set_lighting(const ViewSetup& view, const Lighting& l) {
+  lit_.use();
+  lit_.set("u_view_proj", view.view_proj);
+  lit_.set("u_shadow_vp", l.shadow_vp);
+  lit_.set("u_sun_dir", l.sun_dir);
+  lit_.set("u_sun_color", l.sun_color);
+  lit_.set("u_ambient", l.ambient);
+  lit_.set("u_point_count", l.point_count);
+  lit_.set_array("u_point_pos", l.point_pos, l.point_count);
+  lit_.set_array("u_point_color", l.point_color, l.point_count);
+  lit_.set("u_camera_pos", view.position);
+  lit_.set("u_fog", l.fog);
+  lit_.set("u_fog_color", l.fog_color);
+  lit_.set("u_shadow_taps", l.shadow_taps);
+  lit_.set("u_shadow_texel", l.shadow_texel);
+  lit_.set("u_shadow_map", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, l.shadow_texture);
+}
+
+void MeshPass::prepare(const std::vector<DrawItem>& items, const ViewSetup& view) {
+  for (auto& b : buckets_) b.clear();
+  transparent_.clear();
+  const Frustum frustum(view.view_proj);
+  for (const DrawItem& it : items) {
+    if (!((view.culling_mask >> (it.layer & 31)) & 1)) continue;
+    if (!frustum.sees(it.centre, it.radius)) continue;
+    const float depth = glm::dot(it.centre - view.position, view.forward);
+    if (it.transparent)
+      transparent_.push_back({depth, &it});
+    else
+      buckets_[size_t(int(it.shape) * 2 + (it.mirrored ? 1 : 0))].push_back({depth, &it});
+  }
+}
+
+void MeshPass::draw_opaque(const ViewSetup& view, const Lighting& lighting, RenderStats& stats) {
+  set_lighting(view, lighting);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  for (size_t b = 0; b < buckets_.size(); ++b) {
+    auto& list = buckets_[b];
+    if (list.empty()) continue;
+    // Near first: hidden pixels then fail the depth test before shading.
+    std::sort(list.begin(), list.end(),
+              [](const Sorted& a, const Sorted& c) { return a.depth < c.depth; });
+    batch_.clear();
+    for (const Sorted& s : list) batch_.push_back({s.item->model, s.item->color});
+    glFrontFace(b % 2 ? GL_CCW : GL_CW);
+    upload_and_draw(meshes_[b / 2], batch_, stats);
+  }
+  glFrontFace(GL_CW);
+  glBindVertexArray(0);
+}
+
+void MeshPass::draw_transparent(const ViewSetup& view, const Lighting& lighting,
+                                RenderStats& stats) {
+  if (transparent_.empty()) return;
+  set_lighting(view, lighting);
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Sorted& a, const Sorted& c) { return a.depth > c.depth; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Runs of the same shape and facing go in one draw, keeping the far-to-near order.
+  size_t i = 0;
+  while (i < transparent_.size()) {
+    const DrawItem& first = *transparent_[i].item;
+    batch_.clear();
+    size_t j = i;
+    for (; j < transparent_.size(); ++j) {
+      const DrawItem& it = *transparent_[j].item;
+      if (it.shape != first.shape || it.mirrored != first.mirrored) break;
+      batch_.push_back({it.model, it.color});
+    }
+    glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+    upload_and_draw(meshes_[size_t(first.shape)], batch_, stats);
+    i = j;
+  }
+  glFrontFace(GL_CW);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void MeshPass::draw_depth(const std::vector<DrawItem>& items, const Mat4& light_vp,
+                          RenderStats& stats) {
+  for (auto& b : buckets_) b.clear();
+  const Frustum frustum(light_vp);
+  for (const DrawItem& it : items) {
+    if (!it.cast_shadow || it.transparent || !frustum.sees(it.centre, it.radius)) continue;
+    buckets_[size_t(int(it.shape) * 2 + (it.mirrored ? 1 : 0))].push_back({0, &it});
+  }
+  depth_.use();
+  depth_.set("u_view_proj", light_vp);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  // Both faces: thin planes and open shapes cast too.
+  glDisable(GL_CULL_FACE);
+  for (size_t b = 0; b < buckets_.size(); ++b) {
+    if (buckets_[b].empty()) continue;
+    batch_.clear();
+    for (const Sorted& s : buckets_[b]) batch_.push_back({s.item->model, s.item->color});
+    upload_and_draw(meshes_[b / 2], batch_, stats);
+  }
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+}  // namespace wh

@@ -1,0 +1,59 @@
+#pragma once
+// Draws the frame's primitives for one view: one instanced draw per shape
+// for the opaque ones (front to back), then the see-through ones back to
+// front. Also draws depth only, for the shadow map. Internal.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/render/draw_item.hpp"
+#include "platform/render/gl_program.hpp"
+
+namespace wh {
+
+struct RenderStats;
+
+class MeshPass {
+ public:
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  bool start(std::string* error);
+  void release();
+  // Sorts what `view` sees; then the opaque part, and later (after the
+  // ground decals) the see-through part.
+  void prepare(const std::vector<DrawItem>& items, const ViewSetup& view);
+  void draw_opaque(const ViewSetup& view, const Lighting& lighting, RenderStats& stats);
+  void draw_transparent(const ViewSetup& view, const Lighting& lighting, RenderStats& stats);
+  // Depth of the shadow casters seen by `light_vp`.
+  void draw_depth(const std::vector<DrawItem>& items, const Mat4& light_vp, RenderStats& stats);
+
+ private:
+  struct Instance {
+    Mat4 model;
+    Color color;
+  };
+  struct GpuMesh {
+    uint32_t vao = 0, vertices = 0, indices = 0, instances = 0;
+    int index_count = 0;
+  };
+  struct Sorted {
+    float depth;
+    const DrawItem* item;
+  };
+
+  void upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>& batch, RenderStats& stats);
+  void set_lighting(const ViewSetup& view, const Lighting& lighting);
+
+  GlProgram lit_;
+  GlProgram depth_;
+  std::array<GpuMesh, PRIMITIVE_SHAPE_COUNT> meshes_{};
+  // Scratch, kept between frames: buckets by shape, then mirrored.
+  std::array<std::vector<Sorted>, PRIMITIVE_SHAPE_COUNT * 2> buckets_;
+  std::vector<Sorted> transparent_;
+  std::vector<Instance> batch_;
+};
+
+}  // namespace wh

@@ -1,0 +1,72 @@
+#pragma once
+// What the renderer draws: the enabled render components of the world, which
+// join on enable and leave on disable, so a frame walks short lists instead
+// of the object tree.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace wh {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEmitter;
+class RenderSettings;
+class SkidMarks;
+
+class RenderScene {
+ public:
+  void add(MeshRenderer* m);
+  void remove(MeshRenderer* m);
+  void add(Camera* c);
+  void remove(Camera* c);
+  void add(Light* l) { add_to(lights_, l); }
+  void remove(Light* l) { remove_from(lights_, l); }
+  void add(ParticleEmitter* e) { add_to(emitters_, e); }
+  void remove(ParticleEmitter* e) { remove_from(emitters_, e); }
+  void add(SkidMarks* s) { add_to(skid_marks_, s); }
+  void remove(SkidMarks* s) { remove_from(skid_marks_, s); }
+  void add(RenderSettings* s) { add_to(settings_, s); }
+  void remove(RenderSettings* s) { remove_from(settings_, s); }
+
+  const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
+  const std::vector<SkidMarks*>& skid_marks() const { return skid_marks_; }
+
+  // The enabled camera without a target texture with the highest depth; the
+  // one enabled last among equals.
+  Camera* main_camera() const;
+  // The last enabled settings, or null for the defaults.
+  const RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.back(); }
+  // The brightest enabled directional light, or null.
+  const Light* sun() const;
+
+ private:
+  template <class T>
+  static void add_to(std::vector<T*>& v, T* x) {
+    for (T* y : v)
+      if (y == x) return;
+    v.push_back(x);
+  }
+  template <class T>
+  static void remove_from(std::vector<T*>& v, T* x) {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i] == x) {
+        v.erase(v.begin() + std::ptrdiff_t(i));
+        return;
+      }
+  }
+
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<ParticleEmitter*> emitters_;
+  std::vector<SkidMarks*> skid_marks_;
+  std::vector<RenderSettings*> settings_;
+  uint64_t camera_serial_ = 0;
+};
+
+}  // namespace wh

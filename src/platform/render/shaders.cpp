@@ -1,0 +1,201 @@
+#include "platform/render/shaders.hpp"
+
+namespace wh::shaders {
+
+// Instanced primitives: the model matrix and colour come per instance. The
+// normal is divided by each axis' squared scale, which is the inverse
+// transpose for rotation-times-scale matrices without the inverse.
+const char* const MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in mat4 i_model;
+layout(location = 6) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform mat4 u_shadow_vp;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_shadow;
+void main() {
+  vec4 world = i_model * vec4(a_position, 1.0);
+  vec3 s = vec3(dot(i_model[0].xyz, i_model[0].xyz), dot(i_model[1].xyz, i_model[1].xyz),
+                dot(i_model[2].xyz, i_model[2].xyz));
+  v_normal = mat3(i_model) * (a_normal / max(s, vec3(1e-8)));
+  v_world = world.xyz;
+  v_color = i_color;
+  v_shadow = (u_shadow_vp * world).xyz * 0.5 + 0.5;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const MESH_FS = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec3 v_shadow;
+uniform vec3 u_sun_dir;    // the way the light travels
+uniform vec3 u_sun_color;  // colour times intensity
+uniform vec3 u_ambient;
+uniform int u_point_count;
+uniform vec4 u_point_pos[8];    // xyz, range
+uniform vec3 u_point_color[8];  // colour times intensity
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog;  // start, end, on
+uniform vec3 u_fog_color;
+uniform int u_shadow_taps;  // 0: no shadow map
+uniform float u_shadow_texel;
+uniform sampler2DShadow u_shadow_map;
+out vec4 o_color;
+
+float sun_shadow(float ndl) {
+  if (u_shadow_taps == 0) return 1.0;
+  if (any(lessThan(v_shadow, vec3(0.0))) || any(greaterThan(v_shadow, vec3(1.0)))) return 1.0;
+  float bias = u_shadow_texel * (1.0 + 2.0 * (1.0 - ndl));
+  vec3 p = vec3(v_shadow.xy, v_shadow.z - bias);
+  if (u_shadow_taps == 1) return texture(u_shadow_map, p);
+  float t = u_shadow_texel;
+  return 0.25 * (texture(u_shadow_map, p + vec3(-t, -t, 0.0)) +
+                 texture(u_shadow_map, p + vec3(t, -t, 0.0)) +
+                 texture(u_shadow_map, p + vec3(-t, t, 0.0)) +
+                 texture(u_shadow_map, p + vec3(t, t, 0.0)));
+}
+
+void main() {
+  vec3 n = normalize(v_normal);
+  float ndl = max(dot(n, -u_sun_dir), 0.0);
+  vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_sun_color * ndl * sun_shadow(ndl);
+  for (int i = 0; i < u_point_count; ++i) {
+    vec3 d = u_point_pos[i].xyz - v_world;
+    float dist2 = dot(d, d);
+    float r = u_point_pos[i].w;
+    float fall = clamp(1.0 - dist2 / (r * r), 0.0, 1.0);
+    light += u_point_color[i] * (fall * fall) * max(dot(n, d * inversesqrt(dist2 + 1e-6)), 0.0);
+  }
+  vec3 c = v_color.rgb * light;
+  if (u_fog.z > 0.5) {
+    float f = clamp((length(v_world - u_camera_pos) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    c = mix(c, u_fog_color, f);
+  }
+  o_color = vec4(c, v_color.a);
+}
+)";
+
+const char* const DEPTH_VS = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in mat4 i_model;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * (i_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const DEPTH_FS = R"(#version 330 core
+void main() {}
+)";
+
+// A soft dark ellipse lying on the ground: per instance the centre, the half
+// sizes along x and z and the darkness. u_core picks the pass: the solid
+// middle first, then the soft rims where no middle was drawn.
+const char* const BLOB_VS = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_centre_dark;
+layout(location = 2) in vec2 i_half;
+uniform mat4 u_view_proj;
+out vec2 v_local;
+out float v_dark;
+void main() {
+  v_local = a_corner;
+  v_dark = i_centre_dark.w;
+  vec3 p = i_centre_dark.xyz + vec3(a_corner.x * i_half.x, 0.0, a_corner.y * i_half.y);
+  gl_Position = u_view_proj * vec4(p, 1.0);
+}
+)";
+
+const char* const BLOB_FS = R"(#version 330 core
+in vec2 v_local;
+in float v_dark;
+uniform int u_core;
+out vec4 o_color;
+const float CORE = 0.55;
+void main() {
+  float r = length(v_local);
+  if (r > 1.0) discard;
+  float cover;
+  if (u_core == 1) {
+    if (r > CORE) discard;
+    cover = 1.0;
+  } else {
+    cover = 1.0 - smoothstep(CORE, 1.0, r);
+  }
+  o_color = vec4(vec3(1.0 - v_dark * cover), 1.0);
+}
+)";
+
+// Billboards facing the camera: per instance the centre and size, the colour.
+const char* const PARTICLE_VS = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_pos_size;
+layout(location = 2) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_local;
+out vec4 v_color;
+void main() {
+  v_local = a_corner;
+  v_color = i_color;
+  vec3 p = i_pos_size.xyz + (u_right * a_corner.x + u_up * a_corner.y) * (0.5 * i_pos_size.w);
+  gl_Position = u_view_proj * vec4(p, 1.0);
+}
+)";
+
+const char* const PARTICLE_FS = R"(#version 330 core
+in vec2 v_local;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float a = 1.0 - smoothstep(0.4, 1.0, length(v_local));
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+const char* const SKID_VS = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in float a_intensity;
+uniform mat4 u_view_proj;
+out float v_intensity;
+void main() {
+  v_intensity = a_intensity;
+  gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const SKID_FS = R"(#version 330 core
+in float v_intensity;
+uniform vec4 u_color;
+out vec4 o_color;
+void main() { o_color = vec4(u_color.rgb, u_color.a * v_intensity); }
+)";
+
+const char* const OVERLAY_VS = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_size;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_size * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const OVERLAY_FS = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+}  // namespace wh::shaders
