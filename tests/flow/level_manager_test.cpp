@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "flow/level_manager.hpp"
+#include "flow/preferences.hpp"
+#include "flow/timer.hpp"
+#include "flow_fixture.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/store.hpp"
+
+namespace wh::test {
+namespace {
+
+// Which roots are active, as "Level3" / "Tour1"; empty when none.
+std::vector<std::string> active_roots(FlowWorld& w) {
+  std::vector<std::string> out;
+  for (const char* holder : {"Levels", "Tours"})
+    for (Object* o : w.obj(holder)->children())
+      if (o->active_self()) out.push_back(o->name());
+  return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(LevelManagerStart, StoryLevelOne) {
+  FlowWorld w;
+  w.load_gameplay();
+  EXPECT_EQ(active_roots(w), Names{"Level1"});
+  EXPECT_EQ(w.lm().curLevel, 1);
+  EXPECT_EQ(w.timer().totalTime, 100.0f);
+  EXPECT_FALSE(w.timer().startTimer) << "the mission content starts it";
+  EXPECT_FALSE(w.active("ZooLive"));
+  const auto start = w.events("level_start");
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(FlowWorld::level_index(start[0]), 1);
+  EXPECT_TRUE(w.events("level_start1").empty());
+  EXPECT_EQ(w.obj("Player")->node().position(), Vec3(10, 0, -5));
+}
+
+TEST(LevelManagerStart, TourIndexTwo) {
+  FlowWorld w;
+  w.set_progress(6, 6, 1, 2);
+  w.load_gameplay();
+  EXPECT_EQ(active_roots(w), Names{"Tour3"});
+  EXPECT_EQ(w.timer().totalTime, 152.0f);
+  EXPECT_TRUE(w.active("ZooLive"));
+  const auto start = w.events("level_start1");
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(FlowWorld::level_index(start[0]), 3);
+  EXPECT_TRUE(w.events("level_start").empty());
+  EXPECT_EQ(w.obj("Player")->node().position(), Vec3(60, 0, -30))
+      << "the spawn point still follows the stored story level";
+}
+
+TEST(LevelManagerStart, TestLevelOverridesAndStoresTheLevel) {
+  FlowWorld w;
+  w.set_progress(2, 9);
+  GameplayContent c;
+  c.test_level = true;
+  c.test_level_num = 4;
+  w.load_gameplay(c);
+  EXPECT_EQ(active_roots(w), Names{"Level4"});
+  EXPECT_EQ(w.lm().curLevel, 4);
+  EXPECT_EQ(w.timer().totalTime, 130.0f);
+  EXPECT_EQ(Store(w.store().path()).get("level"), 4) << "stored and flushed";
+  EXPECT_EQ(FlowWorld::level_index(w.events("level_start").at(0)), 4);
+}
+
+TEST(LevelManagerStart, WithoutRespawnThePlayerStaysWhereItIs) {
+  FlowWorld w;
+  w.set_progress(3, 3);
+  GameplayContent c;
+  c.respawn_player = false;
+  w.load_gameplay(c);
+  EXPECT_EQ(w.obj("Player")->node().position(), Vec3(0, 0, 0));
+  EXPECT_EQ(active_roots(w), Names{"Level3"});
+}
+
+struct ClampCase {
+  const char* name;
+  int level;
+  int mode;
+  int tour;
+  const char* played;
+  const char* warning;  // part of the log line; null when in range
+};
+
+TEST(LevelManagerStart, StoredIndexesOutsideTheContentAreClamped) {
+  const ClampCase cases[] = {
+      {"level past the last", 12, 0, 0, "Level10", "stored story level 12 is outside the 10"},
+      {"level zero", 0, 0, 0, "Level1", "stored story level 0"},
+      {"tour past the last", 1, 1, 7, "Tour5", "stored tour index 7 is outside the 5"},
+      {"negative tour", 1, 1, -1, "Tour1", "stored tour index -1"},
+      {"last tour", 1, 1, 4, "Tour5", nullptr},
+  };
+  for (const ClampCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowWorld w;
+    w.set_progress(c.level, 1, c.mode, c.tour);
+    w.load_gameplay();
+    EXPECT_EQ(active_roots(w), Names{c.played});
+    if (c.warning)
+      EXPECT_TRUE(Log::contains(LogLevel::Warning, c.warning));
+    else
+      EXPECT_FALSE(Log::contains("LevelManager:"));
+    EXPECT_EQ(w.store().get("level"), c.level) << "the stored value is left as it was";
+  }
+}
+
+TEST(LevelManagerScene, MismatchedArraysAreRefusedAtLoad) {
+  FlowWorld w;
+  nlohmann::json scene = FlowWorld::gameplay_scene();
+  nlohmann::json& lm = scene["objects"][1]["components"][1];
+  lm["levelTime"].erase(9);
+  EXPECT_NE(w.load_error(scene).find("levelTime has 9 entries for 10 Levels"), std::string::npos);
+  lm["levelTime"].push_back(200);
+  lm["TourlevelTime"].push_back(200);
+  EXPECT_NE(w.load_error(scene).find("TourlevelTime has 6 entries for 5 TourLevels"),
+            std::string::npos);
+  lm["TourlevelTime"].erase(5);
+  lm["playerSpawns"].erase(0);
+  EXPECT_NE(w.load_error(scene).find("playerSpawns has 9 entries"), std::string::npos);
+  lm["respawnPlayer"] = false;
+  w.load_gameplay(scene);
+}
+
+}  // namespace
+}  // namespace wh::test
