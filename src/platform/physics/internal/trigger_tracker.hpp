@@ -1,0 +1,61 @@
+#pragma once
+// Trigger contacts: worked out from Bullet's contact manifolds after each step, compared
+// with the step before, and delivered as enter, stay and exit to the components of both
+// colliders' objects. Nothing is delivered while Bullet is stepping.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/handle.hpp"
+
+class btCollisionDispatcher;
+class btDispatcher;
+class btOverlappingPairCache;
+struct btDispatcherInfo;
+
+namespace wh {
+
+class Collider;
+class Component;
+class World;
+
+namespace detail {
+
+class TriggerTracker {
+ public:
+  // Works out the trigger pairs' contacts at the poses the step left.
+  void refresh(btOverlappingPairCache& pairs, btCollisionDispatcher& dispatcher,
+               const btDispatcherInfo& info);
+  // Reads the overlaps of this step (after the step) and queues the changes.
+  void collect(btDispatcher& dispatcher);
+  // The collider left the world (switched off, deactivated): its overlaps end now and
+  // their exits go out with the next delivery.
+  void drop(const Collider& c);
+  // Delivers the queued events: exits first, then enters, then stays.
+  void deliver(World& world);
+  // The collider is going for good: its queued exits are delivered now, to the other side.
+  void deliver_exits_of(World& world, const Collider& c);
+  size_t overlap_count() const { return current_.size(); }
+
+ private:
+  enum class Kind { ENTER, STAY, EXIT };
+  struct Pair {
+    uint64_t key;
+    SlotId a, b;
+  };
+  struct Event {
+    Kind kind;
+    SlotId a, b;
+  };
+  void add_overlap(const Collider* a, const Collider* b);
+  void diff();
+  void send(World& world, const Event& e);
+  void send_side(Kind kind, Collider& self, Collider& other);
+
+  std::vector<Pair> current_, next_;
+  std::vector<Event> exits_, events_;
+  std::vector<Component*> scratch_;
+};
+
+}  // namespace detail
+}  // namespace wh

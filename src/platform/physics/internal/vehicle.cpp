@@ -1,0 +1,211 @@
+// Raycast wheels on Bullet's rigid body. Each fixed step, before Bullet's step, every wheel
+// casts its suspension ray, the suspension pushes the body up at the contact, and the tyres
+// are solved in sub-steps: the wheel's spin and the body's velocity at the contact are
+// brought together by impulses limited by the friction circle, so the tyre either rolls
+// (the wheel's surface speed equals the ground speed) or slides at the sliding friction.
+#include <cmath>
+#include <vector>
+
+#include "platform/core/object.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/internal/physics_impl.hpp"
+#include "platform/physics/internal/queries.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/physics/wheel_collider.hpp"
+
+namespace wh::detail {
+namespace {
+
+constexpr int MAX_SUBSTEPS = 100;
+
+// What one wheel needs during the sub-steps; fixed for the step.
+struct Tyre {
+  WheelState* w = nullptr;
+  const WheelCollider* wc = nullptr;
+  bool grounded = false;
+  float load = 0;     // newtons
+  float inertia = 1;  // kg m^2
+  btVector3 rel;      // contact (force point) from the body's centre of mass
+  btVector3 fwd, side;
+  btVector3 ground_vel{0, 0, 0};
+  btRigidBody* ground = nullptr;  // a dynamic body driven on
+  btVector3 ground_rel{0, 0, 0};
+  btVector3 lift{0, 0, 0};  // the suspension's impulse of this step
+  // Body response to a unit impulse along fwd and side: velocity, spin, and the speed
+  // change at the contact along the same direction.
+  btVector3 lin_f, lin_s, ang_f, ang_s;
+  float k_f = 0, k_s = 0;
+};
+
+void response(const btRigidBody& body, const btVector3& rel, const btVector3& dir, btVector3& lin,
+              btVector3& ang, float& k) {
+  const btVector3 j = dir * body.getLinearFactor();
+  lin = j * body.getInvMass();
+  ang = (body.getInvInertiaTensorWorld() * rel.cross(j)) * body.getAngularFactor();
+  k = dir.dot(lin + ang.cross(rel));
+}
+
+void lose_ground(WheelState& w, const WheelCollider& wc) {
+  w.grounded = false;
+  w.length = wc.suspensionDistance;
+  w.force = 0;
+  w.ground = {};
+  w.forward_slip = w.sideways_slip = 0;
+}
+
+// The suspension ray and force of one wheel; fills `t` for the tyre sub-steps.
+void cast(PhysicsImpl& p, BodyState& b, WheelState& w, float dt, float sprung, Tyre& t) {
+  const WheelCollider& wc = *w.wheel;
+  btRigidBody& body = *b.object;
+  const Node& n = wc.node();
+  const Vec3 top = n.transform_point(wc.center);
+  const Vec3 up = glm::normalize(n.rotation() * math::UP);
+  const float reach = wc.suspensionDistance + wc.radius;
+  t.w = &w;
+  t.wc = &wc;
+  t.inertia = std::max(0.5f * wc.mass * wc.radius * wc.radius, 1e-4f);
+  const GroundHit g = cast_solid_ray(p, to_bt(top), to_bt(top - up * reach), &body);
+  if (!g.hit) {
+    lose_ground(w, wc);
+    return;
+  }
+  w.length = std::clamp(g.fraction * reach - wc.radius, 0.0f, wc.suspensionDistance);
+  w.grounded = true;
+  w.point = g.point;
+  w.normal = g.normal;
+  w.ground = g.collider ? g.collider->id() : SlotId{};
+
+  const btVector3 com = body.getCenterOfMassPosition();
+  t.rel = to_bt(g.point + up * wc.forceAppPointDistance) - com;
+  if (btRigidBody* other = const_cast<btRigidBody*>(btRigidBody::upcast(g.object))) {
+    t.ground_rel = to_bt(g.point) - other->getCenterOfMassPosition();
+    t.ground_vel = other->getVelocityInLocalPoint(t.ground_rel);
+    if (!other->isStaticOrKinematicObject()) t.ground = other;
+  }
+  // Spring and damper about the rest point, plus the wheel's share of the weight, so the
+  // body rests with the suspension at its target position.
+  const float compression = wc.suspensionDistance - w.length;
+  const float rest = wc.suspensionSpring.targetPosition * wc.suspensionDistance;
+  const btVector3 up_bt = to_bt(up);
+  const float closing = -(body.getVelocityInLocalPoint(t.rel) - t.ground_vel).dot(up_bt);
+  const float g_len = p.dynamics.getGravity().length();
+  const float upright =
+      g_len > 0 ? std::max(0.0f, -up_bt.dot(p.dynamics.getGravity()) / g_len) : 0.0f;
+  float force = sprung * g_len * upright + wc.suspensionSpring.spring * (compression - rest) +
+                wc.suspensionSpring.damper * closing;
+  force = std::max(force, 0.0f);
+  w.force = force;
+  t.load = force;
+  t.grounded = true;
+  t.lift = up_bt * (force * dt);
+
+  const Quat steer = glm::angleAxis(wc.steerAngle * math::DEG2RAD, math::UP);
+  const Vec3 heading = n.rotation() * (steer * math::FORWARD);
+  Vec3 fwd = heading - g.normal * glm::dot(heading, g.normal);
+  fwd = glm::dot(fwd, fwd) > 1e-12f ? glm::normalize(fwd) : heading;
+  t.fwd = to_bt(fwd);
+  t.side = to_bt(glm::normalize(glm::cross(g.normal, fwd)));
+  w.forward = fwd;
+  w.sideways = to_vec(t.side);
+  response(body, t.rel, t.fwd, t.lin_f, t.ang_f, t.k_f);
+  response(body, t.rel, t.side, t.lin_s, t.ang_s, t.k_s);
+}
+
+float friction(const WheelFrictionCurve& c, bool sliding) {
+  return std::max(0.0f, (sliding ? c.asymptoteValue : c.extremumValue) * c.stiffness);
+}
+
+// One tyre for one sub-step of length h: drive, grip, brake.
+void solve(Tyre& t, float h, btVector3& v, btVector3& spin) {
+  WheelState& w = *t.w;
+  const WheelCollider& wc = *t.wc;
+  w.omega += (wc.motorTorque - wc.wheelDampingRate * w.omega) * h / t.inertia;
+  if (t.grounded && t.load > 0) {
+    const float r = wc.radius;
+    const btVector3 vp = v + spin.cross(t.rel) - t.ground_vel;
+    const float vf = vp.dot(t.fwd), vs = vp.dot(t.side);
+    float jf = -(vf - w.omega * r) / (t.k_f + r * r / t.inertia);
+    float js = t.k_s > 0 ? -vs / t.k_s : 0.0f;
+    const float lim_f = std::max(friction(wc.forwardFriction, false) * t.load * h, 1e-9f);
+    const float lim_s = std::max(friction(wc.sidewaysFriction, false) * t.load * h, 1e-9f);
+    const float need = std::sqrt((jf / lim_f) * (jf / lim_f) + (js / lim_s) * (js / lim_s));
+    if (need > 1) {
+      // Beyond the grip the tyre slides: sliding friction along the wanted direction.
+      jf *= friction(wc.forwardFriction, true) / friction(wc.forwardFriction, false) / need;
+      js *= friction(wc.sidewaysFriction, true) / friction(wc.sidewaysFriction, false) / need;
+    }
+    if (!std::isfinite(jf)) jf = 0;
+    if (!std::isfinite(js)) js = 0;
+    v += t.lin_f * jf + t.lin_s * js;
+    spin += t.ang_f * jf + t.ang_s * js;
+    w.omega -= jf * r / t.inertia;
+    if (t.ground) t.ground->applyImpulse(-(t.fwd * jf + t.side * js), t.ground_rel);
+    w.forward_slip = vf - w.omega * r;
+    w.sideways_slip = vs;
+  }
+  const float brake = std::max(wc.brakeTorque, 0.0f) * h / t.inertia;
+  w.omega = std::abs(w.omega) <= brake ? 0.0f : w.omega - std::copysign(brake, w.omega);
+  w.spin = std::fmod(w.spin + w.omega * h, 2 * math::PI);
+}
+
+void publish(WheelState& w, float sprung) {
+  WheelCollider& wc = *w.wheel;
+  wc.rpm = w.omega * 60.0f / (2 * math::PI);
+  wc.isGrounded = w.grounded;
+  wc.sprungMass = sprung;
+}
+
+void drive(PhysicsImpl& p, BodyState& b, float dt, std::vector<Tyre>& tyres) {
+  btRigidBody& body = *b.object;
+  bool driven = false;
+  for (WheelState* w : b.wheels) driven = driven || w->wheel->motorTorque != 0;
+  if (!body.isActive()) {
+    if (!driven) return;  // parked and asleep: nothing changes
+    body.activate(true);
+  }
+  const float sprung = b.kinematic ? 0.0f : b.mass / float(b.wheels.size());
+  tyres.assign(b.wheels.size(), Tyre{});
+  for (size_t i = 0; i < b.wheels.size(); ++i) cast(p, b, *b.wheels[i], dt, sprung, tyres[i]);
+  // All springs see the same body motion: apply them together, after they are all known.
+  if (!b.kinematic)
+    for (Tyre& t : tyres) {
+      if (t.lift.isZero()) continue;
+      body.applyImpulse(t.lift, t.rel);
+      if (t.ground) t.ground->applyImpulse(-t.lift, t.ground_rel);
+    }
+
+  if (b.kinematic) {
+    // Carried, not driven: the wheels roll with the ground they touch.
+    for (Tyre& t : tyres) {
+      WheelState& w = *t.w;
+      if (t.grounded) {
+        const btVector3 vp = body.getVelocityInLocalPoint(t.rel) - t.ground_vel;
+        w.omega = vp.dot(t.fwd) / std::max(t.wc->radius, 1e-4f);
+      }
+      w.spin = std::fmod(w.spin + w.omega * dt, 2 * math::PI);
+      publish(w, sprung);
+    }
+    return;
+  }
+  const float speed = body.getLinearVelocity().length();
+  int steps = speed < b.substep_threshold ? b.steps_below : b.steps_above;
+  steps = std::clamp(steps, 1, MAX_SUBSTEPS);
+  const float h = dt / float(steps);
+  btVector3 v = body.getLinearVelocity();
+  btVector3 spin = body.getAngularVelocity();
+  for (int s = 0; s < steps; ++s)
+    for (Tyre& t : tyres) solve(t, h, v, spin);
+  body.setLinearVelocity(v);
+  body.setAngularVelocity(spin);
+  for (Tyre& t : tyres) publish(*t.w, sprung);
+}
+
+}  // namespace
+
+void PhysicsImpl::drive_vehicles(float dt) {
+  static thread_local std::vector<Tyre> tyres;
+  for (BodyState* b : bodies)
+    if (b->in_world && !b->wheels.empty()) drive(*this, *b, dt, tyres);
+}
+
+}  // namespace wh::detail

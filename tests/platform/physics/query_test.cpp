@@ -1,0 +1,122 @@
+// Ray and sphere casts: the nearest hit, layer masks, triggers only on request.
+#include <gtest/gtest.h>
+
+#include "platform/core/world.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "scene_text.hpp"
+#include "support/test_world.hpp"
+
+namespace wh::test {
+namespace {
+
+constexpr float STEP = 0.02f;
+
+struct Casts : ::testing::Test {
+  TestWorld w;
+  Physics& physics() { return w->system<Physics>(); }
+  std::string hit_name(const std::optional<RaycastHit>& hit) {
+    return hit && hit->collider ? hit->collider->object().name() : "nothing";
+  }
+};
+
+TEST_F(Casts, RayReturnsTheNearerOfTwoBoxes) {
+  w.load(scene(
+      {object("Far", Vec3(0, 0, 10), box(Vec3(1))), object("Near", Vec3(0, 0, 5), box(Vec3(1)))}));
+  w.step(1, STEP);
+  const auto hit = physics().raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100);
+  ASSERT_EQ(hit_name(hit), "Near");
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(glm::length(hit->point - Vec3(0, 0, 4.5f)), 0, 1e-3f);
+  EXPECT_NEAR(hit->normal.z, -1, 1e-4f);
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 4.4f)), "nothing")
+      << "too short to reach";
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0, 0, 20), Vec3(0, 0, -1), 100)), "Far");
+}
+
+TEST_F(Casts, RayFindsTheRightColliderOfABody) {
+  w.load(scene({object("Truck", Vec3(0, 0, 0), body(100, R"("useGravity": false)"), "",
+                       object("Cab", Vec3(0, 0, 2), box(Vec3(1))) + ", " +
+                           object("Bed", Vec3(0, 0, -2), box(Vec3(1))))}));
+  w.step(1, STEP);
+  const auto front = physics().raycast(Vec3(0, 0, 10), Vec3(0, 0, -1));
+  ASSERT_EQ(hit_name(front), "Cab");
+  EXPECT_EQ(front->rigidbody(), w.get("Truck")->get_component<RigidBody>());
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0, 0, -10), Vec3(0, 0, 1))), "Bed");
+}
+
+TEST_F(Casts, SphereCastHitsWhatAThinRayMisses) {
+  w.load(scene({object("Pole", Vec3(0.6f, 0, 5), box(Vec3(0.2f, 4, 0.2f)))}));
+  w.step(1, STEP);
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1), 20)), "nothing");
+  const auto hit = physics().sphere_cast(Vec3(0), 0.75f, Vec3(0, 0, 1), 20);
+  ASSERT_EQ(hit_name(hit), "Pole");
+  // The sphere touches the pole's front corner edge at x = 0.5: 0.75^2 = 0.5^2 + dz^2.
+  EXPECT_NEAR(hit->distance, 4.9f - std::sqrt(0.75f * 0.75f - 0.25f), 0.05f);
+  EXPECT_NEAR(hit->point.z, 4.9f, 0.05f);
+  EXPECT_EQ(hit_name(physics().sphere_cast(Vec3(0), 0.3f, Vec3(0, 0, 1), 20)), "nothing");
+}
+
+TEST_F(Casts, SphereCastIgnoresWhatItStartsIn) {
+  w.load(scene({object("Wall", Vec3(0, 0, 0.5f), box(Vec3(4, 4, 0.2f))),
+                object("Back", Vec3(0, 0, 6), box(Vec3(4, 4, 0.2f)))}));
+  w.step(1, STEP);
+  EXPECT_EQ(hit_name(physics().sphere_cast(Vec3(0), 1, Vec3(0, 0, 1), 20)), "Back");
+}
+
+TEST_F(Casts, TriggersAreHitOnlyWhenAskedFor) {
+  w.load(scene({object("Zone", Vec3(0, 0, 3), box(Vec3(2), R"("isTrigger": true)")),
+                object("Wall", Vec3(0, 0, 8), box(Vec3(2)))}));
+  w.step(1, STEP);
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1))), "Wall");
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1), 100, ALL_LAYERS, true)), "Zone");
+  EXPECT_EQ(hit_name(physics().sphere_cast(Vec3(0), 0.5f, Vec3(0, 0, 1))), "Wall");
+  EXPECT_EQ(hit_name(physics().sphere_cast(Vec3(0), 0.5f, Vec3(0, 0, 1), 100, ALL_LAYERS, true)),
+            "Zone");
+}
+
+TEST_F(Casts, LayerMaskLeavesOutOtherLayers) {
+  w.load(scene({object("Glass", Vec3(0, 0, 3), box(Vec3(2)), R"("layer": 8)"),
+                object("Wall", Vec3(0, 0, 8), box(Vec3(2)))}));
+  w.step(1, STEP);
+  const uint32_t all_but_8 = ALL_LAYERS & ~layer_bit(8);
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1))), "Glass");
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1), 100, all_but_8)), "Wall");
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1), 100, layer_bit(8))), "Glass");
+  EXPECT_EQ(hit_name(physics().sphere_cast(Vec3(0), 0.5f, Vec3(0, 0, 1), 100, all_but_8)), "Wall");
+}
+
+TEST_F(Casts, RayFromInsideAColliderPassesOutOfIt) {
+  w.load(scene(
+      {object("Player", Vec3(0), box(Vec3(1))), object("Target", Vec3(0, 0, 5), box(Vec3(1)))}));
+  w.step(1, STEP);
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1))), "Target");
+}
+
+TEST_F(Casts, ColliderMovedByItsNodeIsHitWhereItIsAfterTheNextStep) {
+  w.load(scene({object("Door", Vec3(0, 0, 5), box(Vec3(1)))}));
+  w.step(1, STEP);
+  w.get("Door")->node().set_position(Vec3(10, 0, 5));
+  w.step(1, STEP);
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(0), Vec3(0, 0, 1))), "nothing");
+  EXPECT_EQ(hit_name(physics().raycast(Vec3(10, 0, 0), Vec3(0, 0, 1))), "Door");
+}
+
+TEST_F(Casts, TriangleMeshIsHitFromEitherSide) {
+  w.load(scene({object(
+      "Floor", Vec3(0, 1, 0),
+      R"({"type": "MeshCollider", "vertices": [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5]],
+                           "triangles": [0, 2, 1, 0, 3, 2]})")}));
+  w.step(1, STEP);
+  const auto down = physics().raycast(Vec3(1, 5, 1), Vec3(0, -1, 0));
+  ASSERT_EQ(hit_name(down), "Floor");
+  EXPECT_NEAR(down->distance, 4, 1e-3f);
+  EXPECT_NEAR(down->normal.y, 1, 1e-4f);
+  const auto up = physics().raycast(Vec3(1, -5, 1), Vec3(0, 1, 0));
+  ASSERT_EQ(hit_name(up), "Floor");
+  EXPECT_NEAR(up->normal.y, -1, 1e-4f);
+}
+
+}  // namespace
+}  // namespace wh::test
