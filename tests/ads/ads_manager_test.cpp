@@ -57,14 +57,14 @@ TEST(AdsManagerInstance, PlacementCallsWriteTheirLineOnlyWithTheLogSwitchOn) {
   ads->HideBanner();
   ads->Show_Priority_InterStitialAd(AdNetworkPriorities::applovin);
   EXPECT_FALSE(Log::contains("HideBanner"));
-  EXPECT_FALSE(Log::contains("Show_Priority_InterStitialAd"));
+  EXPECT_FALSE(Log::contains("ShowAppLovin"));
   ads->debugLogEnable = true;
   ads->HideBanner();
   ads->ShowChartBoost();
   ads->Show_Priority_InterStitialAd(AdNetworkPriorities::applovin);
-  EXPECT_EQ(Log::count("HideBanner"), 1);
-  EXPECT_EQ(Log::count("ShowChartBoost"), 1);
-  EXPECT_EQ(Log::count("Show_Priority_InterStitialAd applovin"), 1);
+  EXPECT_EQ(Log::count("HideBanner At Adsmanager"), 1);
+  EXPECT_EQ(Log::count("ShowChartBoost At Adsmanager"), 1);
+  EXPECT_EQ(Log::count("ShowAppLovin Interstitial At Adsmanager"), 1);
 }
 
 TEST(AdsManagerAnalytics, LevelEventsCarryTheLevelIndex) {
