@@ -6,10 +6,19 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/autopilot/autopilot.hpp"
+#include "flow/preferences.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace wh {
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
+}  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
 Runner::~Runner() = default;
@@ -30,31 +39,130 @@ bool Runner::open_world() {
   world_ = std::make_unique<World>(config);
   world_->set_build_order(
       {"Consent", "Splash", "MainMenu", "LevelSelection", "LoadingScene", "GamePlay"});
+  return true;
+}
+
+bool Runner::open_display() {
+  DisplayOptions display;
+  if (!options_.headless)
+    display.mode = DisplayMode::Window;
+  else if (!options_.screenshot.empty())
+    display.mode = DisplayMode::Offscreen;
+  else
+    return true;
+  std::string error;
+  Renderer& renderer = world_->system<Renderer>();
+  if (!renderer.open(display, &error)) {
+    std::fprintf(stderr, "wildhaul: cannot open the %s: %s\n",
+                 display.mode == DisplayMode::Window ? "window" : "offscreen display",
+                 error.c_str());
+    return false;
+  }
+  drawing_ = true;
+  if (display.mode == DisplayMode::Window) {
+    Input& input = world_->system<Input>();
+    renderer.add_event_listener([&input](const void* e) { input.handle_sdl_event(e); });
+    input.open_gamepads();
+    world_->system<Audio>().open_device();
+  }
+  return true;
+}
+
+bool Runner::load_first_scene() {
   std::string first = options_.scene;
+  if (options_.level || options_.tour) {
+    // Start straight in the gameplay scene, as level selection would leave it.
+    Preferences& prefs = Preferences::Instance();
+    prefs.set_Mode(options_.tour ? 1 : 0);
+    if (options_.level) prefs.set_Level(*options_.level);
+    if (options_.tour) prefs.set_CurTourLevel(*options_.tour);
+    first = "GamePlay";
+  }
   if (first.empty()) first = world_->build_order().front();
-  return world_->load_scene_now(first);
+  std::string error;
+  if (!world_->load_scene_now(first, &error)) {
+    std::fprintf(stderr, "wildhaul: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 int Runner::run() {
   if (!open_world()) return 1;
-  return run_headless();
+  if (!open_display()) return 1;
+  if (options_.autoplay) {
+    Autopilot::Plan plan;
+    plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();
+    world_->system<Autopilot>().configure(plan);
+  }
+  if (!load_first_scene()) return 1;
+  return run_frames();
 }
 
-int Runner::run_headless() {
-  const float dt = 1.0f / 60.0f;
-  const auto start = std::chrono::steady_clock::now();
-  while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {
-    world_->step(dt);
-    ++frames_;
-    if (options_.speed > 0) {
-      const auto due = start + std::chrono::duration<double>(frames_ * dt / options_.speed);
-      std::this_thread::sleep_until(due);
-    }
+float Runner::next_frame_time() {
+  if (options_.headless) return HEADLESS_FRAME;
+  const SteadyClock::time_point now = SteadyClock::now();
+  const float dt = std::chrono::duration<float>(now - last_frame_).count();
+  last_frame_ = now;
+  return dt;
+}
+
+void Runner::pace_frame() {
+  double frame = 0;
+  if (options_.headless) {
+    if (options_.speed <= 0) return;
+    frame = HEADLESS_FRAME / options_.speed;
+  } else {
+    const int rate = world_->app().target_frame_rate;
+    if (rate <= 0) return;
+    frame = 1.0 / rate;
   }
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  print_summary(wall);
-  return 0;
+  next_frame_ +=
+      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(frame));
+  const SteadyClock::time_point now = SteadyClock::now();
+  if (next_frame_ > now)
+    std::this_thread::sleep_until(next_frame_);
+  else
+    next_frame_ = now;  // running late: do not try to catch up
+}
+
+void Runner::after_frame() {
+  const std::string& scene = world_->scene_name();
+  if (scene != last_scene_) {
+    if (scene == "GamePlay" && gameplay_load_ms_ < 0) gameplay_load_ms_ = world_->last_load_ms();
+    last_scene_ = scene;
+  }
+}
+
+int Runner::run_frames() {
+  const auto start = SteadyClock::now();
+  last_frame_ = next_frame_ = start;
+  last_scene_ = world_->scene_name();
+  if (last_scene_ == "GamePlay") gameplay_load_ms_ = world_->last_load_ms();
+  Autopilot* autopilot = world_->find_system<Autopilot>();
+  while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {
+    world_->step(next_frame_time());
+    ++frames_;
+    after_frame();
+    if (autopilot && autopilot->done()) break;
+    pace_frame();
+  }
+  const double wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+  int code = 0;
+  if (autopilot && !autopilot->succeeded()) code = 1;
+  if (!options_.screenshot.empty() && !save_screenshot()) code = 1;
+  if (options_.headless) print_summary(wall);
+  return code;
+}
+
+bool Runner::save_screenshot() {
+  std::string error;
+  if (!drawing_ || !world_->system<Renderer>().save_screenshot(options_.screenshot, &error)) {
+    std::fprintf(stderr, "wildhaul: no screenshot: %s\n",
+                 drawing_ ? error.c_str() : "nothing was drawn");
+    return false;
+  }
+  return true;
 }
 
 void Runner::print_summary(double wall) const {
@@ -63,7 +171,8 @@ void Runner::print_summary(double wall) const {
   const double sim = world_->clock().unscaled_time();
   std::printf(
       "summary frames=%ld sim_s=%.1f wall_s=%.2f speedup=%.1f load_ms=%.0f peak_rss_mb=%.0f\n",
-      frames_, sim, wall, wall > 0 ? sim / wall : 0.0, 0.0, usage.ru_maxrss / 1024.0);
+      frames_, sim, wall, wall > 0 ? sim / wall : 0.0,
+      gameplay_load_ms_ < 0 ? 0.0 : gameplay_load_ms_, double(usage.ru_maxrss) / 1024.0);
 }
 
 }  // namespace wh

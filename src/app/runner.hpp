@@ -1,7 +1,9 @@
 #pragma once
 // Runs the game: makes the world, loads the first scene and steps frames,
 // in a window or headless.
+#include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/options.hpp"
 
@@ -17,12 +19,23 @@ class Runner {
 
  private:
   bool open_world();
-  int run_headless();
+  bool open_display();
+  bool load_first_scene();
+  int run_frames();
+  // Seconds of game frame to step next: fixed headless, measured in a window.
+  float next_frame_time();
+  void pace_frame();
+  void after_frame();
+  bool save_screenshot();
   void print_summary(double wall_seconds) const;
 
   Options options_;
   std::unique_ptr<World> world_;
   long frames_ = 0;
+  double gameplay_load_ms_ = -1;
+  std::string last_scene_;
+  bool drawing_ = false;
+  std::chrono::steady_clock::time_point last_frame_, next_frame_;
 };
 
 }  // namespace wh

@@ -82,6 +82,7 @@ bool World::load_scene_now(std::string_view name, std::string* error) {
   const bool ok = replace_scene(doc, file.string(), name, error);
   last_load_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (ok) Log::info("scene \"{}\" loaded in {:.1f} ms", name, last_load_ms_);
   return ok;
 }
 

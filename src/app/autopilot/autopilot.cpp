@@ -1,0 +1,207 @@
+#include "app/autopilot/autopilot.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "actors/car_controller.hpp"
+#include "app/autopilot/autopilot_route.hpp"
+#include "flow/game_manager.hpp"
+#include "flow/preferences.hpp"
+#include "flow/timer.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace wh {
+namespace {
+
+constexpr double TAP_GAP = 0.6;       // seconds between taps: panels slide and fade
+constexpr double MENU_PATIENCE = 60;  // seconds in one menu scene before giving up
+constexpr double LEVEL_MARGIN = 120;  // seconds past the limit before giving up
+
+// The buttons a person presses in each scene on the way into level 1, in order.
+const std::map<std::string, std::vector<std::string>>& menu_route() {
+  static const std::map<std::string, std::vector<std::string>> route = {
+      {"Consent", {"btnAgree"}},
+      {"MainMenu", {"btnPlay"}},
+      {"LevelSelection", {"btnStoryMode", "Level1", "btnNext"}},
+  };
+  return route;
+}
+
+bool live_button(const Object& o) {
+  if (!o.active_in_hierarchy()) return false;
+  const Button* b = o.get_component<Button>();
+  return b && b->interactable && b->active_and_enabled();
+}
+
+// An active object of this name anywhere, preferring a live button.
+Object* find_button(World& world, const std::string& name) {
+  std::vector<Object*> stack(world.roots().rbegin(), world.roots().rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy()) continue;
+    if (o->name() == name && live_button(*o)) return o;
+    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Autopilot::begin_frame() {
+  if (done_) return;
+  finish_tap();
+  const double now = world_.clock().unscaled_time();
+  if (world_.scene_name() != scene_) {
+    scene_ = world_.scene_name();
+    scene_since_ = now;
+    next_button_ = 0;
+    on_scene(scene_);
+  }
+  if (done_) return;
+  if (scene_ == "GamePlay") {
+    play_level();
+    return;
+  }
+  auto it = menu_route().find(scene_);
+  if (it != menu_route().end()) press_buttons(it->second);
+  if (now - scene_since_ > MENU_PATIENCE) give_up("stuck in the scene " + scene_);
+}
+
+void Autopilot::on_scene(const std::string& scene) {
+  release_axes();
+  driving_ = nullptr;
+  // After Next on the level-complete panel the next level's loading begins:
+  // the road asked of the autopilot ends there.
+  if (pressed_next_ && scene != "GamePlay") done_ = true;
+}
+
+void Autopilot::press_buttons(const std::vector<std::string>& names) {
+  if (tap_up_ || next_button_ >= names.size()) return;
+  if (world_.clock().unscaled_time() - last_tap_ < TAP_GAP) return;
+  if (world_.clock().unscaled_time() - scene_since_ < TAP_GAP) return;
+  if (Object* b = find_button(world_, names[next_button_]))
+    if (tap(*b)) ++next_button_;
+}
+
+bool Autopilot::tap(const Object& button) {
+  Vec2 point;
+  if (!world_.system<Ui>().screen_point_of(button, point)) return false;
+  world_.system<Input>().feed_mouse_button(PointerButton::Primary, true, point);
+  tap_up_ = point;
+  last_tap_ = world_.clock().unscaled_time();
+  return true;
+}
+
+void Autopilot::finish_tap() {
+  if (!tap_up_) return;
+  world_.system<Input>().feed_mouse_button(PointerButton::Primary, false, *tap_up_);
+  tap_up_.reset();
+}
+
+void Autopilot::start_level_run() {
+  Preferences& prefs = Preferences::Instance();
+  LevelRun run;
+  run.tour = prefs.Mode() == 1;
+  run.index = run.tour ? prefs.CurTourLevel() : prefs.Level();
+  run_ = run;
+  reported_ = false;
+}
+
+void Autopilot::play_level() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  if (!run_) start_level_run();
+  if (Timer* timer = Timer::Instance; timer && timer->startTimer && !run_->counting) {
+    run_->counting = true;
+    run_->limit = timer->totalTime;
+  }
+  if (!reported_ && (gm->isCompleted || gm->isOver)) {
+    release_axes();
+    report(gm->isCompleted && !gm->isOver);
+    if (!plan_.from_first_screen || !gm->isCompleted) done_ = true;
+    return;
+  }
+  if (reported_) {
+    // From the first screen the road goes on with Next on the result panel.
+    if (plan_.from_first_screen && !pressed_next_ && !tap_up_ &&
+        world_.clock().unscaled_time() - last_tap_ > TAP_GAP)
+      if (Object* next = find_button(world_, "nextButton"))
+        if (tap(*next)) pressed_next_ = true;
+    return;
+  }
+  const double in_level = world_.clock().unscaled_time() - scene_since_;
+  if (in_level > double(run_->limit) + LEVEL_MARGIN && run_->limit > 0)
+    return give_up("the level did not end");
+  drive();
+}
+
+AutopilotRoute* Autopilot::active_route() const {
+  AutopilotRoute* found = nullptr;
+  std::vector<Object*> stack(world_.roots().begin(), world_.roots().end());
+  while (!stack.empty() && !found) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy()) continue;
+    if (auto* r = o->get_component<AutopilotRoute>()) {
+      Object* v = r->vehicle.get();
+      const CarController* car = v ? v->get_component<CarController>() : nullptr;
+      if (v && v->active_in_hierarchy() && car && car->enabled()) found = r;
+    }
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  }
+  return found;
+}
+
+void Autopilot::drive() {
+  AutopilotRoute* route = active_route();
+  if (route != driving_) {
+    driving_ = route;
+    driver_.reset();
+    release_axes();
+  }
+  if (!route) return;
+  Object* vehicle = route->vehicle.get();
+  const CarController* car = vehicle->get_component<CarController>();
+  const DriveAxes axes =
+      driver_.drive(*route, vehicle->node().position(), vehicle->node().forward(), car->velocity);
+  ScriptedInput& script = world_.system<Input>().script();
+  script.set_axis("Horizontal", axes.horizontal);
+  script.set_axis("Vertical", axes.vertical);
+  script.set_axis("Jump", axes.hand_brake ? 1.0f : 0.0f);
+}
+
+void Autopilot::release_axes() {
+  ScriptedInput& script = world_.system<Input>().script();
+  for (const char* axis : {"Horizontal", "Vertical", "Jump"}) script.set_axis(axis, 0);
+}
+
+void Autopilot::report(bool completed) {
+  reported_ = true;
+  float used = 0;
+  if (Timer* timer = Timer::Instance; timer && run_->counting)
+    used = std::max(0.0f, run_->limit - timer->totalTime);
+  std::fprintf(plan_.report, "%s %d %s used_s=%.1f limit_s=%.0f\n", run_->tour ? "tour" : "level",
+               run_->index, completed ? "completed" : "failed", double(used), double(run_->limit));
+  std::fflush(plan_.report);
+  levels_.push_back(*run_);
+  if (!completed) ++failures_;
+}
+
+void Autopilot::give_up(const std::string& why) {
+  Log::error("autopilot: {}", why);
+  if (run_ && !reported_) {
+    report(false);
+  } else {
+    ++failures_;
+    levels_.push_back({});
+  }
+  release_axes();
+  done_ = true;
+}
+
+}  // namespace wh

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Writes content/templates/Level1.json: the content of story level 1,
+"A zoo for the city".
+
+The opening conversation in front of the principal's office, the car and its
+chase camera, the guidance arrows, the zoo car park with its trigger and
+marker, the parking and zoo cameras, the scripted parking car, the arrival
+conversation at the zoo gate, and the route hint the autopilot drives.
+Positions are world positions (the level root sits at the origin) and follow
+the layout of gen_world.py.
+"""
+import json
+import math
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import gen_world as world  # noqa: E402
+
+# Where things are.
+OFFICE_FRONT = (-95.0, -240.0)    # pavement east of the principal's office
+CAR_START = (-77.0, 0.6, -252.0)  # the car waits on the street, heading north
+CAR_PARK = (world.ZOO_GATE_X + 41, 215.0)
+ZOO_TALK = (world.ZOO_GATE_X, 252.0)  # just inside the gate
+
+ROUTE = [(-77, -225), (-77, 150), (-75, 168), (-66, 176), (70, 177), (84, 181), (92, 190),
+         (94, 200), (104, 208), (118, 213), (CAR_PARK[0], CAR_PARK[1])]
+
+
+def mesh(name, kind, pos, scale, colour, rot=None, shadow=True):
+    o = {"name": name, "position": list(pos), "scale": list(scale),
+         "components": [{"type": "MeshRenderer", "mesh": kind, "color": colour,
+                         "blobShadow": shadow}]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def ui(name, pos, size, components, children=None, active=True, anchor=(0.5, 0.5)):
+    o = {"name": name, "position": list(pos) + [0] if len(pos) == 2 else list(pos),
+         "components": [{"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                         "sizeDelta": list(size)}] + components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def speech_panel(name, x, speaker, colour):
+    """A speech bubble at the bottom of the screen: the speaker's name and a line."""
+    return ui(name, (x, 150), (560, 150), [{"type": "Image", "color": colour}], [
+        ui("Speaker", (0, 52), (520, 34), [{"type": "Text", "text": speaker, "fontSize": 24,
+                                            "bold": True, "color": "#fff4c0",
+                                            "alignment": "MiddleLeft", "wrap": False}]),
+        ui("Line", (0, -14), (520, 90), [{"type": "Text", "text": "", "fontSize": 24,
+                                          "color": "#ffffff", "alignment": "UpperLeft"}]),
+    ], active=False, anchor=(0.5, 0))
+
+
+def talk_canvas(name, order):
+    return {"name": name, "components": [{"type": "Canvas", "sortingOrder": order}],
+            "children": [speech_panel("PrincipalCanv", -300, "Mr George, the principal",
+                                      "#2a4a7acc"),
+                         speech_panel("OfficerCanv", 300, "Catherine, the officer",
+                                      "#3a5a2acc")]}
+
+
+def look_rotation(pos, target):
+    """Euler angles (x pitch down, y yaw) that point +z from `pos` at `target`."""
+    dx, dy, dz = (target[i] - pos[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def camera(name, pos, look_at, active=False, fov=50):
+    return {"name": name, "position": list(pos), "rotation": look_rotation(pos, look_at),
+            "active": active, "components": [{"type": "Camera", "fieldOfView": fov, "depth": 1}]}
+
+
+def figure(name, template, pos, yaw):
+    return {"name": name, "template": template, "position": list(pos), "rotation": [0, yaw, 0]}
+
+
+def cutscene_set():
+    x, z = OFFICE_FRONT
+    return {"name": "Scene", "children": [
+        figure("Principal", "Principal", (x - 1.0, 0, z + 1.4), 120),
+        figure("Officer", "Officer", (x + 0.6, 0, z - 1.2), -60),
+        camera("CutsceneCam", (x + 7.5, 1.9, z + 0.5), (x - 0.2, 1.4, z + 0.1), active=True,
+               fov=40),
+        talk_canvas("TalkCanvas", 5),
+    ], "components": [{"type": "StartCutscene",
+                       "Scene": "Level1/Scene",
+                       "PrincipalAnim": "Level1/Scene/Principal",
+                       "OfficerAnim": "Level1/Scene/Officer",
+                       "PrincipalCanv": "Level1/Scene/TalkCanvas/PrincipalCanv",
+                       "OfficerCanv": "Level1/Scene/TalkCanvas/OfficerCanv",
+                       "PrincipalText": "Level1/Scene/TalkCanvas/PrincipalCanv/Line",
+                       "OfficerText": "Level1/Scene/TalkCanvas/OfficerCanv/Line",
+                       "Car": "Level1/Car", "CarCam": "Level1/CarCam",
+                       "Arrows": "Level1/Arrows"}]}
+
+
+def arrows():
+    """Chevrons over the road at each turn of the route, pointing the way on."""
+    out = []
+    picks = [0, 1, 3, 4, 6, 8, 9]
+    for n, i in enumerate(picks):
+        (ax, az), (bx, bz) = ROUTE[i], ROUTE[i + 1]
+        yaw = math.degrees(math.atan2(bx - ax, bz - az))
+        mx, mz = (ax + bx) / 2 if i == 1 else ax, (az + bz) / 2 if i == 1 else az
+        out.append({"name": f"Arrow{n}", "position": [mx, 3.2, mz], "rotation": [0, yaw, 0],
+                    "children": [
+                        mesh("Head", "cone", (0, 0, 0.9), (1.6, 1.2, 1.6), "#f2d24b",
+                             rot=[90, 0, 0], shadow=False),
+                        mesh("Shaft", "box", (0, 0, -0.4), (0.6, 0.35, 1.8), "#f2d24b",
+                             shadow=False)]})
+    return {"name": "Arrows", "active": False, "children": out}
+
+
+def parking_trigger():
+    x, z = CAR_PARK
+    return {"name": "ZooParking", "position": [x, 2, z], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "color": "#30d04040", "blobShadow": False},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
+        {"type": "Level1Parking",
+         "Car": "Level1/Car", "CarCam": "Level1/CarCam", "ParkingCam": "Level1/ParkingCam",
+         "ZooCam": "Level1/ZooCam", "ParkingCar": "Level1/ParkingCar",
+         "PrincipalAnim": "Level1/Arrival/Principal", "OfficerAnim": "Level1/Arrival/Officer",
+         "PrincipalCanv": "Level1/Arrival/TalkCanvas/PrincipalCanv",
+         "OfficerCanv": "Level1/Arrival/TalkCanvas/OfficerCanv",
+         "PrincipalText": "Level1/Arrival/TalkCanvas/PrincipalCanv/Line",
+         "OfficerText": "Level1/Arrival/TalkCanvas/OfficerCanv/Line"}],
+            "scale": [12, 4, 9], "children": [
+                {"name": "Marker", "position": [0, 0.4, 0], "scale": [1 / 12, 1 / 4, 1 / 9],
+                 "children": [mesh("Pin", "cone", (0, 2.5, 0), (1.4, 2.0, 1.4), "#40e060",
+                                   rot=[180, 0, 0], shadow=False),
+                              mesh("Ring", "cylinder", (0, -0.85, 0), (7, 0.05, 7), "#40e060",
+                                   shadow=False)]}]}
+
+
+def parking_car():
+    """The car that parks itself while the parking camera watches."""
+    gx = world.ZOO_GATE_X
+    path = {"name": "ParkPath", "components": [
+        {"type": "WaypointPath", "loop": False,
+         "points": [[gx + 4, 0, 190], [gx + 4, 0, 200], [gx + 14, 0, 207], [gx + 27, 0, 209],
+                    [gx + 27, 0, 222]]}]}
+    body = [mesh("Body", "box", (0, 0.55, 0), (1.9, 0.7, 4.2), "#c04040"),
+            mesh("Cabin", "box", (0, 1.15, -0.2), (1.7, 0.55, 2.2), "#303840")]
+    for n, (wx, wz) in enumerate([(-0.9, 1.3), (0.9, 1.3), (-0.9, -1.3), (0.9, -1.3)]):
+        body.append(mesh(f"Wheel{n}", "cylinder", (wx, 0.35, wz), (0.7, 0.3, 0.7), "#202020",
+                         rot=[0, 0, 90], shadow=False))
+    return {"name": "ParkingCar", "active": False, "children": [
+        path, {"name": "Car", "position": [gx + 4, 0, 190],
+               "components": [{"type": "WaypointMover", "path": "Level1/ParkingCar/ParkPath",
+                               "speed": 3.5, "face_direction": True}],
+               "children": body}]}
+
+
+def arrival():
+    x, z = ZOO_TALK
+    return {"name": "Arrival", "children": [
+        figure("Principal", "Principal", (x - 1.2, 0, z), 90),
+        figure("Officer", "Officer", (x + 1.2, 0, z), -90),
+        talk_canvas("TalkCanvas", 5)]}
+
+
+def route():
+    return {"name": "AutopilotRoute", "components": [
+        {"type": "AutopilotRoute", "vehicle": "Level1/Car", "cruiseSpeed": 15,
+         "cornerSpeed": 6, "arriveRadius": 7,
+         "points": [[px, 0, pz] for px, pz in ROUTE]}]}
+
+
+def level():
+    x, z = CAR_PARK
+    children = [
+        cutscene_set(),
+        {"name": "Car", "template": "Car", "tag": "Player", "active": False,
+         "position": list(CAR_START), "rotation": [0, 0, 0]},
+        {"name": "CarCam", "active": False, "position": [CAR_START[0], 3.5, CAR_START[2] - 7],
+         "components": [{"type": "Camera", "fieldOfView": 60, "depth": 1},
+                        {"type": "ChaseCamera", "target": "Level1/Car"}]},
+        arrows(),
+        parking_trigger(),
+        camera("ParkingCam", (x + 22, 9, z - 22), (x - 4, 0.5, z + 2)),
+        camera("ZooCam", (ZOO_TALK[0], 1.9, ZOO_TALK[1] - 6), (ZOO_TALK[0], 1.4, ZOO_TALK[1]),
+               fov=45),
+        parking_car(),
+        arrival(),
+        route(),
+    ]
+    return {"objects": [{"name": "Level1", "children": children}]}
+
+
+def main():
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else
+               Path(__file__).resolve().parent.parent / "content/templates/Level1.json")
+    out.write_text(json.dumps(level(), indent=1) + "\n")
+    print(f"wrote {out}")
+
+
+if __name__ == "__main__":
+    main()
