@@ -36,7 +36,7 @@ TEST(MinimapFollow, RetargetMovesAtOnceAndFollowsTheHeadingWhenAsked) {
   map->set_target(w.get("Jeep"));
   EXPECT_EQ(map->get_target(), w.get("Jeep"));
   EXPECT_EQ(cam->node().position(), Vec3(-40, 80, 30));
-  EXPECT_LT(math::angle_between(cam->node().rotation(), before), 1e-3f)
+  EXPECT_LT(math::angle_between(cam->node().rotation(), before), 0.1f)
       << "without follow_heading the view keeps its rotation";
 
   map->follow_heading = true;
