@@ -51,9 +51,7 @@ void Physics::fixed_step(float dt) {
   p.dynamics.stepSimulation(dt, 0);
   p.stepping = false;
   p.pull();
-  p.triggers.refresh(*p.broadphase.getOverlappingPairCache(), p.dispatcher,
-                     p.dynamics.getDispatchInfo());
-  p.triggers.collect(p.dispatcher);
+  p.triggers.detect(*p.broadphase.getOverlappingPairCache());
   p.triggers.deliver(p.world);
 }
 

@@ -82,6 +82,14 @@ struct Proxy {
   bool dynamic = false;
   // The collider of a contact or query result; `index` is Bullet's child index (-1: none).
   Collider* part(int index) const;
+  // Whether the object's pose or shape changed since the step before `step`.
+  bool moved(const btCollisionObject& o, uint32_t step);
+
+ private:
+  btTransform seen_ = btTransform::getIdentity();
+  const btCollisionShape* seen_shape_ = nullptr;
+  uint32_t seen_step_ = 0;
+  bool moved_ = true;
 };
 
 inline Proxy* proxy_of(const btCollisionObject* o) {
@@ -215,9 +223,9 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-// Trigger pairs stay out of Bullet's collision pass, which sees the poses from before the
-// step's motion; they are worked out after the step (TriggerTracker::refresh), so that
-// trigger events report where things are now.
+// Trigger pairs stay out of Bullet's contact pass, which would work out contact points and
+// depths for nothing, at the poses from before the step's motion; TriggerTracker::detect
+// tests them for overlap after the step instead.
 class StepDispatcher : public btCollisionDispatcher {
  public:
   explicit StepDispatcher(btCollisionConfiguration* config);

@@ -56,6 +56,17 @@ Collider* Proxy::part(int index) const {
   return body->parts.front()->collider;
 }
 
+bool Proxy::moved(const btCollisionObject& o, uint32_t step) {
+  if (seen_step_ != step) {
+    moved_ = seen_step_ == 0 || seen_shape_ != o.getCollisionShape() ||
+             !(seen_ == o.getWorldTransform());
+    seen_ = o.getWorldTransform();
+    seen_shape_ = o.getCollisionShape();
+    seen_step_ = step;
+  }
+  return moved_;
+}
+
 RigidBody* live_body_above(const Object& o) {
   for (const Object* x = &o; x; x = x->parent())
     for (const auto& c : x->components())
@@ -196,12 +207,7 @@ void PhysicsImpl::set_lone_group(ColliderState& c) {
                                     : (c.moving ? MOVING_SOLID : STATIC_SOLID);
   insert(*c.object, group);
   c.in_world = true;
-  // Triggers stay awake so that an overlap with a sleeping body is still seen (they never
-  // wake anything: they have no contact response).
-  if (c.proxy.trigger)
-    c.object->forceActivationState(DISABLE_DEACTIVATION);
-  else if (c.moving)
-    c.object->activate(true);
+  if (c.moving) c.object->activate(true);
 }
 
 // ---- bodies --------------------------------------------------------------

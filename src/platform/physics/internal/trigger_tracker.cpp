@@ -5,6 +5,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/internal/overlap.hpp"
 #include "platform/physics/internal/physics_impl.hpp"
 
 namespace wh::detail {
@@ -35,14 +36,6 @@ bool is_trigger_pair(const btBroadphasePair& pair) {
   return (a && a->trigger) || (b && b->trigger);
 }
 
-void TriggerTracker::refresh(btOverlappingPairCache& pairs, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
-  btBroadphasePairArray& list = pairs.getOverlappingPairArray();
-  for (int i = 0; i < list.size(); ++i)
-    if (is_trigger_pair(list[i]))
-      btCollisionDispatcher::defaultNearCallback(list[i], dispatcher, info);
-}
-
 void TriggerTracker::add_overlap(const Collider* a, const Collider* b) {
   if (!a || !b || a == b) return;
   SlotId x = a->id(), y = b->id();
@@ -50,21 +43,30 @@ void TriggerTracker::add_overlap(const Collider* a, const Collider* b) {
   next_.push_back({pair_key(x, y), x, y});
 }
 
-void TriggerTracker::collect(btDispatcher& dispatcher) {
+void TriggerTracker::detect(btOverlappingPairCache& cache) {
+  ++step_;
   next_.clear();
-  const int n = dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const Proxy* pa = proxy_of(m->getBody0());
-    const Proxy* pb = proxy_of(m->getBody1());
+  btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphasePair& pair = pairs[i];
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Proxy* pa = proxy_of(a);
+    Proxy* pb = proxy_of(b);
     if (!pa || !pb || (!pa->trigger && !pb->trigger)) continue;
-    for (int k = 0; k < m->getNumContacts(); ++k) {
-      const btManifoldPoint& pt = m->getContactPoint(k);
-      // Points within the contact threshold but apart do not count as inside.
-      if (pt.getDistance() >= 0) continue;
-      add_overlap(pa->part(pt.m_index0), pb->part(pt.m_index1));
+    const uint64_t key = (uint64_t(uint32_t(pair.m_pProxy0->m_uniqueId)) << 32) |
+                         uint32_t(pair.m_pProxy1->m_uniqueId);
+    Tested& t = tested_[key];
+    const bool fresh = t.step == 0;
+    const bool moved_a = pa->moved(*a, step_), moved_b = pb->moved(*b, step_);
+    if (fresh || moved_a || moved_b) {
+      t.parts.clear();
+      overlapping_parts(*a, *b, t.parts);
     }
+    t.step = step_;
+    for (const auto& [x, y] : t.parts) add_overlap(pa->part(x), pb->part(y));
   }
+  std::erase_if(tested_, [this](const auto& e) { return e.second.step != step_; });
   std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
   next_.erase(std::unique(next_.begin(), next_.end(),
                           [](const Pair& x, const Pair& y) { return x.key == y.key; }),

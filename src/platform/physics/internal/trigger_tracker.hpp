@@ -4,14 +4,13 @@
 // colliders' objects. Nothing is delivered while Bullet is stepping.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/handle.hpp"
 
-class btCollisionDispatcher;
-class btDispatcher;
 class btOverlappingPairCache;
-struct btDispatcherInfo;
 
 namespace wh {
 
@@ -23,11 +22,10 @@ namespace detail {
 
 class TriggerTracker {
  public:
-  // Works out the trigger pairs' contacts at the poses the step left.
-  void refresh(btOverlappingPairCache& pairs, btCollisionDispatcher& dispatcher,
-               const btDispatcherInfo& info);
-  // Reads the overlaps of this step (after the step) and queues the changes.
-  void collect(btDispatcher& dispatcher);
+  // After the step: which trigger pairs of the broadphase overlap at the poses the step
+  // left, and the changes since the last step queued as events. A pair is tested again
+  // only when one of its objects has moved.
+  void detect(btOverlappingPairCache& pairs);
   // The collider left the world (switched off, deactivated): its overlaps end now and
   // their exits go out with the next delivery.
   void drop(const Collider& c);
@@ -47,11 +45,17 @@ class TriggerTracker {
     Kind kind;
     SlotId a, b;
   };
+  struct Tested {
+    uint32_t step = 0;
+    std::vector<std::pair<int, int>> parts;  // overlapping child indices
+  };
   void add_overlap(const Collider* a, const Collider* b);
   void diff();
   void send(World& world, const Event& e);
   void send_side(Kind kind, Collider& self, Collider& other);
 
+  std::unordered_map<uint64_t, Tested> tested_;  // by the pair's broadphase ids
+  uint32_t step_ = 0;
   std::vector<Pair> current_, next_;
   std::vector<Event> exits_, events_;
   std::vector<Component*> scratch_;

@@ -115,37 +115,77 @@ float friction(const WheelFrictionCurve& c, bool sliding) {
   return std::max(0.0f, (sliding ? c.asymptoteValue : c.extremumValue) * c.stiffness);
 }
 
-// One tyre for one sub-step of length h: drive, grip, brake.
-void solve(Tyre& t, float h, btVector3& v, btVector3& spin) {
-  WheelState& w = *t.w;
+// What the sub-steps of one tyre need, worked out once per step.
+struct Grip {
+  float omega = 0;
+  float spin = 0;
+  float drive = 0;    // spin change per sub-step from the motor
+  float damping = 0;  // fraction of spin lost per sub-step
+  float brake = 0;    // largest spin change per sub-step from the brake
+  float radius = 0;
+  float r_over_i = 0;  // spin change per unit of tyre impulse: radius over inertia
+  float inv_kf = 0, inv_ks = 0;
+  float inv_lim_f = 0, inv_lim_s = 0;  // one over the impulse the tyre holds, per direction
+  float slide_f = 1, slide_s = 1;      // sliding over holding friction
+  float vf = 0, vs = 0;
+  bool rolling = false;  // on the ground with a load
+};
+
+Grip prepare_grip(const Tyre& t, float h) {
   const WheelCollider& wc = *t.wc;
-  w.omega += (wc.motorTorque - wc.wheelDampingRate * w.omega) * h / t.inertia;
-  if (t.grounded && t.load > 0) {
-    const float r = wc.radius;
+  Grip g;
+  g.omega = t.w->omega;
+  g.drive = wc.motorTorque * h / t.inertia;
+  g.damping = std::min(wc.wheelDampingRate * h / t.inertia, 1.0f);
+  g.brake = std::max(wc.brakeTorque, 0.0f) * h / t.inertia;
+  g.radius = wc.radius;
+  g.r_over_i = wc.radius / t.inertia;
+  g.rolling = t.grounded && t.load > 0;
+  if (!g.rolling) return g;
+  g.inv_kf = 1.0f / (t.k_f + wc.radius * wc.radius / t.inertia);
+  g.inv_ks = t.k_s > 0 ? 1.0f / t.k_s : 0.0f;
+  const float hold_f = friction(wc.forwardFriction, false),
+              hold_s = friction(wc.sidewaysFriction, false);
+  g.inv_lim_f = 1.0f / std::max(hold_f * t.load * h, 1e-9f);
+  g.inv_lim_s = 1.0f / std::max(hold_s * t.load * h, 1e-9f);
+  g.slide_f = hold_f > 0 ? friction(wc.forwardFriction, true) / hold_f : 0.0f;
+  g.slide_s = hold_s > 0 ? friction(wc.sidewaysFriction, true) / hold_s : 0.0f;
+  return g;
+}
+
+// One tyre for one sub-step: drive, grip, brake.
+void solve(const Tyre& t, Grip& g, btVector3& v, btVector3& spin) {
+  g.omega += g.drive - g.omega * g.damping;
+  if (g.rolling) {
     const btVector3 vp = v + spin.cross(t.rel) - t.ground_vel;
-    const float vf = vp.dot(t.fwd), vs = vp.dot(t.side);
-    float jf = -(vf - w.omega * r) / (t.k_f + r * r / t.inertia);
-    float js = t.k_s > 0 ? -vs / t.k_s : 0.0f;
-    const float lim_f = std::max(friction(wc.forwardFriction, false) * t.load * h, 1e-9f);
-    const float lim_s = std::max(friction(wc.sidewaysFriction, false) * t.load * h, 1e-9f);
-    const float need = std::sqrt((jf / lim_f) * (jf / lim_f) + (js / lim_s) * (js / lim_s));
+    g.vf = vp.dot(t.fwd);
+    g.vs = vp.dot(t.side);
+    float jf = -(g.vf - g.omega * g.radius) * g.inv_kf;
+    float js = -g.vs * g.inv_ks;
+    const float uf = jf * g.inv_lim_f, us = js * g.inv_lim_s;
+    const float need = uf * uf + us * us;
     if (need > 1) {
       // Beyond the grip the tyre slides: sliding friction along the wanted direction.
-      jf *= friction(wc.forwardFriction, true) / friction(wc.forwardFriction, false) / need;
-      js *= friction(wc.sidewaysFriction, true) / friction(wc.sidewaysFriction, false) / need;
+      const float scale = 1.0f / std::sqrt(need);
+      jf *= g.slide_f * scale;
+      js *= g.slide_s * scale;
     }
-    if (!std::isfinite(jf)) jf = 0;
-    if (!std::isfinite(js)) js = 0;
     v += t.lin_f * jf + t.lin_s * js;
     spin += t.ang_f * jf + t.ang_s * js;
-    w.omega -= jf * r / t.inertia;
+    g.omega -= jf * g.r_over_i;
     if (t.ground) t.ground->applyImpulse(-(t.fwd * jf + t.side * js), t.ground_rel);
-    w.forward_slip = vf - w.omega * r;
-    w.sideways_slip = vs;
   }
-  const float brake = std::max(wc.brakeTorque, 0.0f) * h / t.inertia;
-  w.omega = std::abs(w.omega) <= brake ? 0.0f : w.omega - std::copysign(brake, w.omega);
-  w.spin = std::fmod(w.spin + w.omega * h, 2 * math::PI);
+  g.omega = std::abs(g.omega) <= g.brake ? 0.0f : g.omega - std::copysign(g.brake, g.omega);
+  g.spin += g.omega;
+}
+
+void finish_grip(const Grip& g, float h, WheelState& w) {
+  w.omega = std::isfinite(g.omega) ? g.omega : 0.0f;
+  w.spin = std::fmod(w.spin + g.spin * h, 2 * math::PI);
+  if (g.rolling) {
+    w.forward_slip = g.vf - g.omega * g.radius;
+    w.sideways_slip = g.vs;
+  }
 }
 
 void publish(WheelState& w, float sprung) {
@@ -193,11 +233,17 @@ void drive(PhysicsImpl& p, BodyState& b, float dt, std::vector<Tyre>& tyres) {
   const float h = dt / float(steps);
   btVector3 v = body.getLinearVelocity();
   btVector3 spin = body.getAngularVelocity();
+  thread_local std::vector<Grip> grips;
+  grips.clear();
+  for (const Tyre& t : tyres) grips.push_back(prepare_grip(t, h));
   for (int s = 0; s < steps; ++s)
-    for (Tyre& t : tyres) solve(t, h, v, spin);
+    for (size_t i = 0; i < tyres.size(); ++i) solve(tyres[i], grips[i], v, spin);
   body.setLinearVelocity(v);
   body.setAngularVelocity(spin);
-  for (Tyre& t : tyres) publish(*t.w, sprung);
+  for (size_t i = 0; i < tyres.size(); ++i) {
+    finish_grip(grips[i], h, *tyres[i].w);
+    publish(*tyres[i].w, sprung);
+  }
 }
 
 }  // namespace
