@@ -119,10 +119,15 @@ TEST(AdTestScene, EveryOperationHasAButtonAndTheRecordsShowLive) {
   ASSERT_TRUE(ui.screen_point_of(*ads.w.get("/Panel/ShowFBBanner"), at));
   EXPECT_TRUE(ui.click(at));
   ASSERT_NE(AdsManager::Instance, nullptr);
+  EXPECT_EQ(ads.facebook().record().calls().front().name, "AdView.create") << "the click's call";
   ads.w.step(1);
   Text* record = ads.w.get("/Panel/Recordfacebook/Text")->get_component<Text>();
-  EXPECT_NE(record->text.find("AdView.create(placement="), std::string::npos) << record->text;
-  EXPECT_EQ(record->text.rfind("facebook: ", 0), 0u);
+  const AdCallRecord& calls = ads.facebook().record();
+  EXPECT_EQ(record->text.rfind("facebook: " + std::to_string(calls.size()) + " calls\n", 0), 0u)
+      << record->text;
+  const AdCall& newest = calls.calls().back();
+  EXPECT_NE(record->text.find(newest.name + "(" + newest.args + ")"), std::string::npos)
+      << record->text;
 
   // The switch labels follow the flags.
   Text* label = ads.w.get("/Panel/OnAdmobToggle/Label")->get_component<Text>();
