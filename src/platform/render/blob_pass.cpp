@@ -10,8 +10,11 @@ namespace wh {
 namespace {
 
 constexpr float DARKNESS = 0.45f;
-constexpr float SPREAD = 1.25f;  // blob size over the shape's footprint
-constexpr float LIFT = 0.03f;    // metres above the lowest point
+// Blob size over the shape's footprint: a square one needs more to reach
+// past its corners.
+constexpr float SPREAD_ROUND = 1.25f;
+constexpr float SPREAD_SQUARE = 1.6f;
+constexpr float LIFT = 0.03f;  // metres above the lowest point
 constexpr float MIN_HEIGHT_RATIO = 0.15f;
 constexpr float MAX_FOOTPRINT = 15.0f;  // half size, metres
 
@@ -64,7 +67,8 @@ void BlobPass::draw(const std::vector<DrawItem>& items, const ViewSetup& view, R
   const Frustum frustum(view.view_proj);
   for (const DrawItem& it : items) {
     if (!casts_blob(it) || !((view.culling_mask >> (it.layer & 31)) & 1)) continue;
-    const Vec2 half = Vec2(it.half.x, it.half.z) * SPREAD + Vec2(0.1f);
+    const float spread = it.shape == PrimitiveShape::Box ? SPREAD_SQUARE : SPREAD_ROUND;
+    const Vec2 half = Vec2(it.half.x, it.half.z) * spread + Vec2(0.1f);
     const Vec3 centre{it.centre.x, it.centre.y - it.half.y + LIFT, it.centre.z};
     if (!frustum.sees(centre, std::max(half.x, half.y))) continue;
     blobs_.push_back({Vec4(centre, DARKNESS), half});

@@ -134,6 +134,14 @@ void Display::set_fullscreen(bool on) {
   fullscreen_ = on;
 }
 
+bool Display::software() const {
+  if (!context_) return false;
+  const GLubyte* r = glGetString(GL_RENDERER);
+  const std::string name = r ? reinterpret_cast<const char*>(r) : "";
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("swrast") != std::string::npos;
+}
+
 std::string Display::describe() const {
   if (!context_) return "no OpenGL";
   const auto text = [](GLenum what) {

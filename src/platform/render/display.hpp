@@ -30,6 +30,8 @@ class Display {
   void set_fullscreen(bool on);
   // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe ..." for the log.
   std::string describe() const;
+  // Mesa's llvmpipe or softpipe rather than a GPU.
+  bool software() const;
 
  private:
   bool fail(std::string* error, const std::string& what);

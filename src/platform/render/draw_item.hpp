@@ -1,6 +1,7 @@
 #pragma once
 // One primitive of this frame as the passes see it, and what a view needs to
 // draw the scene. Internal.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/math.hpp"
@@ -46,6 +47,14 @@ struct ViewSetup {
   Vec3 right{1, 0, 0};
   Vec3 up{0, 1, 0};
   int culling_mask = -1;
+  // Pixels a metre covers at a distance of one metre (at any distance when
+  // orthographic), to judge how large a shape shows.
+  float pixel_scale = 1;
+  bool orthographic = false;
+
+  float pixel_radius(float radius, float depth) const {
+    return orthographic ? radius * pixel_scale : radius * pixel_scale / std::max(depth, 1e-3f);
+  }
 };
 
 }  // namespace wh

@@ -10,7 +10,7 @@ WH_REGISTER_COMPONENT(Light)
 
 std::string Light::check() const {
   if (lightType != "Directional" && lightType != "Point")
-    return "unknown light type '" + lightType + "' (Directional or Point)";
+    return "unknown lightType '" + lightType + "' (Directional or Point)";
   if (intensity < 0) return "intensity must not be negative";
   if (!(range > 0)) return "range must be above 0";
   return {};

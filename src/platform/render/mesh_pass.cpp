@@ -11,6 +11,10 @@ namespace wh {
 namespace {
 
 constexpr GLuint ATTR_POSITION = 0, ATTR_NORMAL = 1, ATTR_MODEL = 2, ATTR_COLOR = 6;
+// Shapes smaller than this on screen are not drawn; below the second size
+// they get the coarse mesh (pixels of radius).
+constexpr float MIN_PIXEL_RADIUS = 0.75f;
+constexpr float FINE_PIXEL_RADIUS = 20.0f;
 
 void instance_attributes(GLuint buffer, GLsizei stride) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -36,9 +40,10 @@ bool MeshPass::start(std::string* error) {
   release();
   if (!lit_.build("mesh", shaders::MESH_VS, shaders::MESH_FS, error)) return false;
   if (!depth_.build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
-  for (int s = 0; s < PRIMITIVE_SHAPE_COUNT; ++s) {
-    const PrimitiveMesh data = make_primitive_mesh(PrimitiveShape(s));
-    GpuMesh& m = meshes_[size_t(s)];
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const PrimitiveMesh data = make_primitive_mesh(PrimitiveShape(i / MESH_DETAIL_COUNT),
+                                                   MeshDetail(i % MESH_DETAIL_COUNT));
+    GpuMesh& m = meshes_[i];
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vertices);
     glGenBuffers(1, &m.indices);
@@ -116,10 +121,13 @@ void MeshPass::prepare(const std::vector<DrawItem>& items, const ViewSetup& view
     if (!((view.culling_mask >> (it.layer & 31)) & 1)) continue;
     if (!frustum.sees(it.centre, it.radius)) continue;
     const float depth = glm::dot(it.centre - view.position, view.forward);
+    const float px = view.pixel_radius(it.radius, depth);
+    if (px < MIN_PIXEL_RADIUS) continue;
+    const uint8_t detail = px < FINE_PIXEL_RADIUS ? 1 : 0;
     if (it.transparent)
-      transparent_.push_back({depth, &it});
+      transparent_.push_back({depth, &it, detail});
     else
-      buckets_[size_t(int(it.shape) * 2 + (it.mirrored ? 1 : 0))].push_back({depth, &it});
+      buckets_[bucket_of(it, detail)].push_back({depth, &it, detail});
   }
 }
 
@@ -138,7 +146,7 @@ void MeshPass::draw_opaque(const ViewSetup& view, const Lighting& lighting, Rend
     batch_.clear();
     for (const Sorted& s : list) batch_.push_back({s.item->model, s.item->color});
     glFrontFace(b % 2 ? GL_CCW : GL_CW);
-    upload_and_draw(meshes_[b / 2], batch_, stats);
+    upload_and_draw(mesh_of_bucket(b), batch_, stats);
   }
   glFrontFace(GL_CW);
   glBindVertexArray(0);
@@ -153,19 +161,19 @@ void MeshPass::draw_transparent(const ViewSetup& view, const Lighting& lighting,
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Runs of the same shape and facing go in one draw, keeping the far-to-near order.
+  // Runs of the same mesh and facing go in one draw, keeping the far-to-near order.
   size_t i = 0;
   while (i < transparent_.size()) {
-    const DrawItem& first = *transparent_[i].item;
+    const Sorted& first = transparent_[i];
+    const size_t bucket = bucket_of(*first.item, first.detail);
     batch_.clear();
     size_t j = i;
-    for (; j < transparent_.size(); ++j) {
-      const DrawItem& it = *transparent_[j].item;
-      if (it.shape != first.shape || it.mirrored != first.mirrored) break;
-      batch_.push_back({it.model, it.color});
-    }
-    glFrontFace(first.mirrored ? GL_CCW : GL_CW);
-    upload_and_draw(meshes_[size_t(first.shape)], batch_, stats);
+    for (; j < transparent_.size() &&
+           bucket_of(*transparent_[j].item, transparent_[j].detail) == bucket;
+         ++j)
+      batch_.push_back({transparent_[j].item->model, transparent_[j].item->color});
+    glFrontFace(first.item->mirrored ? GL_CCW : GL_CW);
+    upload_and_draw(mesh_of_bucket(bucket), batch_, stats);
     i = j;
   }
   glFrontFace(GL_CW);
@@ -180,7 +188,8 @@ void MeshPass::draw_depth(const std::vector<DrawItem>& items, const Mat4& light_
   const Frustum frustum(light_vp);
   for (const DrawItem& it : items) {
     if (!it.cast_shadow || it.transparent || !frustum.sees(it.centre, it.radius)) continue;
-    buckets_[size_t(int(it.shape) * 2 + (it.mirrored ? 1 : 0))].push_back({0, &it});
+    // Shadow edges are soft and small: the coarse meshes do.
+    buckets_[bucket_of(it, 1)].push_back({0, &it, 1});
   }
   depth_.use();
   depth_.set("u_view_proj", light_vp);
@@ -192,7 +201,7 @@ void MeshPass::draw_depth(const std::vector<DrawItem>& items, const Mat4& light_
     if (buckets_[b].empty()) continue;
     batch_.clear();
     for (const Sorted& s : buckets_[b]) batch_.push_back({s.item->model, s.item->color});
-    upload_and_draw(meshes_[b / 2], batch_, stats);
+    upload_and_draw(mesh_of_bucket(b), batch_, stats);
   }
   glEnable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -8,6 +8,7 @@
 
 #include "platform/render/draw_item.hpp"
 #include "platform/render/gl_program.hpp"
+#include "platform/render/primitive_mesh.hpp"
 
 namespace wh {
 
@@ -42,16 +43,26 @@ class MeshPass {
   struct Sorted {
     float depth;
     const DrawItem* item;
+    uint8_t detail;
   };
+  static size_t bucket_of(const DrawItem& it, int detail) {
+    return (size_t(it.shape) * MESH_DETAIL_COUNT + size_t(detail)) * 2 + (it.mirrored ? 1 : 0);
+  }
+  const GpuMesh& mesh_of_bucket(size_t b) const { return meshes_[b / 2]; }
+  const GpuMesh& mesh_of(const DrawItem& it, int detail) const {
+    return meshes_[size_t(it.shape) * MESH_DETAIL_COUNT + size_t(detail)];
+  }
 
   void upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>& batch, RenderStats& stats);
   void set_lighting(const ViewSetup& view, const Lighting& lighting);
 
   GlProgram lit_;
   GlProgram depth_;
-  std::array<GpuMesh, PRIMITIVE_SHAPE_COUNT> meshes_{};
-  // Scratch, kept between frames: buckets by shape, then mirrored.
-  std::array<std::vector<Sorted>, PRIMITIVE_SHAPE_COUNT * 2> buckets_;
+  static constexpr size_t BUCKETS = PRIMITIVE_SHAPE_COUNT * 2 * MESH_DETAIL_COUNT;
+  // By shape, then level of detail.
+  std::array<GpuMesh, PRIMITIVE_SHAPE_COUNT * MESH_DETAIL_COUNT> meshes_{};
+  // Scratch, kept between frames: buckets by shape, level of detail, then mirrored.
+  std::array<std::vector<Sorted>, BUCKETS> buckets_;
   std::vector<Sorted> transparent_;
   std::vector<Instance> batch_;
 };

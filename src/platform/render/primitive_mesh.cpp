@@ -5,8 +5,12 @@
 namespace wh {
 namespace {
 
-constexpr int ROUND_SEGMENTS = 16;  // around the y axis
-constexpr int SPHERE_RINGS = 10;    // pole to pole
+// Segments around the y axis and rings from pole to pole.
+struct Tessellation {
+  int segments;
+  int rings;
+};
+constexpr Tessellation FINE{16, 10}, COARSE{8, 6};
 
 void add_vertex(PrimitiveMesh& m, Vec3 p, Vec3 n) {
   m.vertices.push_back({p, n});
@@ -45,8 +49,8 @@ PrimitiveMesh make_box() {
   return m;
 }
 
-Vec3 around(int segment, float radius, float y) {
-  const float a = 2.0f * math::PI * float(segment) / float(ROUND_SEGMENTS);
+Vec3 around(const Tessellation& t, int segment, float radius, float y) {
+  const float a = 2.0f * math::PI * float(segment) / float(t.segments);
   return {std::cos(a) * radius, y, std::sin(a) * radius};
 }
 
@@ -56,31 +60,28 @@ struct Ring {
   float radius, y, nr, ny;
 };
 
-void add_rings(PrimitiveMesh& m, const std::vector<Ring>& rings) {
+void add_rings(PrimitiveMesh& m, const Tessellation& t, const std::vector<Ring>& rings) {
   const uint16_t base = next_index(m);
   for (const Ring& r : rings)
-    for (int s = 0; s <= ROUND_SEGMENTS; ++s) {
-      const Vec3 dir = around(s, 1.0f, 0.0f);
+    for (int s = 0; s <= t.segments; ++s) {
+      const Vec3 dir = around(t, s, 1.0f, 0.0f);
       add_vertex(m, dir * r.radius + Vec3(0, r.y, 0),
                  glm::normalize(dir * r.nr + Vec3(0, r.ny, 0)));
     }
-  const int stride = ROUND_SEGMENTS + 1;
+  const int stride = t.segments + 1;
+  const auto at = [&](size_t ring, int seg) { return uint16_t(base + int(ring) * stride + seg); };
+  // Rings run from the top down; the angle grows from +x towards +z.
   for (size_t r = 0; r + 1 < rings.size(); ++r)
-    for (int s = 0; s < ROUND_SEGMENTS; ++s) {
-      const auto at = [&](size_t ring, int seg) {
-        return uint16_t(base + int(ring) * stride + seg);
-      };
-      // Rings run from the top down; angle grows from +x towards +z.
+    for (int s = 0; s < t.segments; ++s)
       add_quad(m, at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
-    }
 }
 
-void add_disc(PrimitiveMesh& m, float y, float radius, bool up) {
+void add_disc(PrimitiveMesh& m, const Tessellation& t, float y, float radius, bool up) {
   const uint16_t centre = next_index(m);
   const Vec3 n{0, up ? 1.0f : -1.0f, 0};
   add_vertex(m, {0, y, 0}, n);
-  for (int s = 0; s <= ROUND_SEGMENTS; ++s) add_vertex(m, around(s, radius, y), n);
-  for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+  for (int s = 0; s <= t.segments; ++s) add_vertex(m, around(t, s, radius, y), n);
+  for (int s = 0; s < t.segments; ++s) {
     const uint16_t a = uint16_t(centre + 1 + s), b = uint16_t(centre + 2 + s);
     if (up)
       m.indices.insert(m.indices.end(), {centre, b, a});
@@ -89,51 +90,48 @@ void add_disc(PrimitiveMesh& m, float y, float radius, bool up) {
   }
 }
 
-void add_hemisphere_rings(std::vector<Ring>& rings, float centre_y, bool top) {
-  const int half = SPHERE_RINGS / 2;
-  for (int i = 0; i <= half; ++i) {
-    const float t = float(top ? i : half + i) / float(SPHERE_RINGS);  // 0 at the top pole
-    const float polar = t * math::PI;
+// Rings of a sphere of diameter 1 around centre_y, from polar angle `from`
+// to `to` (in rings; 0 is the top pole).
+void add_sphere_rings(std::vector<Ring>& rings, const Tessellation& t, float centre_y, int from,
+                      int to) {
+  for (int i = from; i <= to; ++i) {
+    const float polar = math::PI * float(i) / float(t.rings);
     const float r = std::sin(polar), y = std::cos(polar);
     rings.push_back({r * 0.5f, centre_y + y * 0.5f, r, y});
   }
 }
 
-PrimitiveMesh make_sphere() {
+PrimitiveMesh make_sphere(const Tessellation& t) {
   PrimitiveMesh m;
   std::vector<Ring> rings;
-  for (int i = 0; i <= SPHERE_RINGS; ++i) {
-    const float polar = math::PI * float(i) / float(SPHERE_RINGS);
-    const float r = std::sin(polar), y = std::cos(polar);
-    rings.push_back({r * 0.5f, y * 0.5f, r, y});
-  }
-  add_rings(m, rings);
+  add_sphere_rings(rings, t, 0.0f, 0, t.rings);
+  add_rings(m, t, rings);
   return m;
 }
 
-PrimitiveMesh make_capsule() {
+PrimitiveMesh make_capsule(const Tessellation& t) {
   PrimitiveMesh m;
   std::vector<Ring> rings;
-  add_hemisphere_rings(rings, 0.5f, true);
-  add_hemisphere_rings(rings, -0.5f, false);
-  add_rings(m, rings);
+  add_sphere_rings(rings, t, 0.5f, 0, t.rings / 2);
+  add_sphere_rings(rings, t, -0.5f, t.rings / 2, t.rings);
+  add_rings(m, t, rings);
   return m;
 }
 
-PrimitiveMesh make_cylinder() {
+PrimitiveMesh make_cylinder(const Tessellation& t) {
   PrimitiveMesh m;
-  add_rings(m, {{0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 0}});
-  add_disc(m, 0.5f, 0.5f, true);
-  add_disc(m, -0.5f, 0.5f, false);
+  add_rings(m, t, {{0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 0}});
+  add_disc(m, t, 0.5f, 0.5f, true);
+  add_disc(m, t, -0.5f, 0.5f, false);
   return m;
 }
 
-PrimitiveMesh make_cone() {
+PrimitiveMesh make_cone(const Tessellation& t) {
   PrimitiveMesh m;
   // The side's normal leans up by the slope: radius 0.5 over height 1.
   const float nr = 1.0f, ny = 0.5f;
-  add_rings(m, {{0.0f, 0.5f, nr, ny}, {0.5f, -0.5f, nr, ny}});
-  add_disc(m, -0.5f, 0.5f, false);
+  add_rings(m, t, {{0.0f, 0.5f, nr, ny}, {0.5f, -0.5f, nr, ny}});
+  add_disc(m, t, -0.5f, 0.5f, false);
   return m;
 }
 
@@ -145,20 +143,21 @@ PrimitiveMesh make_plane() {
 
 }  // namespace
 
-PrimitiveMesh make_primitive_mesh(PrimitiveShape shape) {
+PrimitiveMesh make_primitive_mesh(PrimitiveShape shape, MeshDetail detail) {
+  const Tessellation& t = detail == MeshDetail::Fine ? FINE : COARSE;
   switch (shape) {
     case PrimitiveShape::Box:
       return make_box();
     case PrimitiveShape::Sphere:
-      return make_sphere();
+      return make_sphere(t);
     case PrimitiveShape::Cylinder:
-      return make_cylinder();
+      return make_cylinder(t);
     case PrimitiveShape::Capsule:
-      return make_capsule();
+      return make_capsule(t);
     case PrimitiveShape::Plane:
       return make_plane();
     case PrimitiveShape::Cone:
-      return make_cone();
+      return make_cone(t);
   }
   return make_box();
 }

@@ -20,6 +20,11 @@ struct PrimitiveMesh {
   std::vector<uint16_t> indices;
 };
 
-PrimitiveMesh make_primitive_mesh(PrimitiveShape shape);
+// Round shapes come in two levels of detail: the coarse one for shapes that
+// cover few pixels (far away, or on the minimap).
+enum class MeshDetail : uint8_t { Fine, Coarse };
+inline constexpr int MESH_DETAIL_COUNT = 2;
+
+PrimitiveMesh make_primitive_mesh(PrimitiveShape shape, MeshDetail detail = MeshDetail::Fine);
 
 }  // namespace wh

@@ -4,12 +4,19 @@
 
 namespace wh {
 
-QualitySettings quality_settings(int level) {
+QualitySettings quality_settings(int level, bool software_gl) {
+  // scale, MSAA samples, FXAA, shadow map size, its taps, its reach, point lights
   static constexpr QualitySettings LEVELS[6] = {
-      {0.6f, 0, 0, 1, 0, 4},     {0.75f, 0, 0, 1, 0, 4},    {0.9f, 0, 0, 1, 0, 8},
-      {1.0f, 0, 1024, 1, 50, 8}, {1.0f, 2, 2048, 4, 60, 8}, {1.0f, 4, 2048, 4, 70, 8},
+      {0.6f, 0, false, 0, 1, 0, 4},    {0.75f, 0, false, 0, 1, 0, 4},
+      {0.9f, 0, false, 0, 1, 0, 8},    {1.0f, 0, false, 1024, 1, 50, 8},
+      {1.0f, 0, true, 2048, 4, 60, 8}, {1.0f, 4, false, 2048, 4, 70, 8},
   };
-  return LEVELS[std::clamp(level, 0, 5)];
+  QualitySettings q = LEVELS[std::clamp(level, 0, 5)];
+  if (software_gl && q.msaa_samples > 0) {
+    q.msaa_samples = 0;
+    q.fxaa = true;
+  }
+  return q;
 }
 
 }  // namespace wh

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/log.hpp"
@@ -19,6 +20,7 @@
 #include "platform/render/overlay_pass.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/particle_pass.hpp"
+#include "platform/render/post_pass.hpp"
 #include "platform/render/quality.hpp"
 #include "platform/render/render_scene.hpp"
 #include "platform/render/render_settings.hpp"
@@ -67,7 +69,7 @@ struct Renderer::Impl {
   void handle_event(const void* event);
   void gather();
   Lighting lighting_for(const Camera& cam, const QualitySettings& q) const;
-  ViewSetup view_of(const Camera& cam) const;
+  ViewSetup view_of(const Camera& cam, int target_height) const;
   void draw_view(const Camera& cam, FrameTarget& target, bool main_view, const QualitySettings& q);
   void draw_render_textures(const QualitySettings& q);
   void draw_main(Vec2 size, const QualitySettings& q);
@@ -80,6 +82,7 @@ struct Renderer::Impl {
   RenderScene scene;
   RenderStats stats;
   bool gpu = false;
+  bool software = false;
   bool frame_ready = false;
   uint32_t generation = 0;
   TextureStore textures;
@@ -89,6 +92,7 @@ struct Renderer::Impl {
   ParticlePass particles;
   SkidPass skids;
   OverlayPass overlay;
+  PostPass post;
   FrameTarget scene_target, resolve_target, present;
   std::unordered_map<uint64_t, TargetEntry> render_targets;
   std::vector<Listener> listeners;
@@ -108,6 +112,7 @@ bool Renderer::Impl::start_gpu(std::string* error) {
     return false;
   }
   textures.start();
+  software = display.software();
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   gpu = true;
@@ -125,6 +130,7 @@ void Renderer::Impl::stop_gpu() {
   particles.release();
   skids.release();
   overlay.release();
+  post.release();
   scene_target.release();
   resolve_target.release();
   present.release();
@@ -201,7 +207,7 @@ Lighting Renderer::Impl::lighting_for(const Camera& cam, const QualitySettings& 
   return l;
 }
 
-ViewSetup Renderer::Impl::view_of(const Camera& cam) const {
+ViewSetup Renderer::Impl::view_of(const Camera& cam, int target_height) const {
   ViewSetup v;
   v.view_proj = cam.view_projection();
   v.position = cam.node().position();
@@ -209,12 +215,16 @@ ViewSetup Renderer::Impl::view_of(const Camera& cam) const {
   v.right = cam.node().right();
   v.up = cam.node().up();
   v.culling_mask = cam.cullingMask;
+  v.orthographic = cam.orthographic;
+  v.pixel_scale = cam.orthographic ? float(target_height) / (2.0f * cam.orthographicSize)
+                                   : float(target_height) /
+                                         (2.0f * std::tan(cam.fieldOfView * math::DEG2RAD * 0.5f));
   return v;
 }
 
 void Renderer::Impl::draw_view(const Camera& cam, FrameTarget& target, bool main_view,
                                const QualitySettings& q) {
-  const ViewSetup view = view_of(cam);
+  const ViewSetup view = view_of(cam, target.height());
   Lighting lighting = lighting_for(cam, q);
   if (main_view) shadow.render(meshes, items, view, q, lighting, stats);
   target.bind();
@@ -267,13 +277,15 @@ void Renderer::Impl::draw_main(Vec2 size, const QualitySettings& q) {
   stats.scene_width = std::max(1, int(float(w) * q.render_scale + 0.5f));
   stats.scene_height = std::max(1, int(float(h) * q.render_scale + 0.5f));
   stats.msaa_samples = q.msaa_samples;
+  stats.fxaa = q.fxaa;
   if (!cam) {
     present.bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  const bool direct = stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0;
+  const bool direct =
+      stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0 && !q.fxaa;
   if (direct) {
     draw_view(*cam, present, true, q);
     return;
@@ -307,7 +319,7 @@ void Renderer::Impl::draw_overlays(Vec2 size) {
 void Renderer::Impl::draw_frame() {
   const Vec2 size = display.drawable_size();
   if (size.x < 1 || size.y < 1) return;  // minimised
-  const QualitySettings q = quality_settings(world.app().quality_level);
+  const QualitySettings q = quality_settings(world.app().quality_level, software);
   stats = {};
   gather();
   draw_render_textures(q);
@@ -355,6 +367,10 @@ DisplayMode Renderer::mode() const {
 
 bool Renderer::has_gpu() const {
   return impl_->gpu;
+}
+
+bool Renderer::software_gl() const {
+  return impl_->software;
 }
 
 Vec2 Renderer::screen_size() const {

@@ -57,6 +57,7 @@ struct RenderStats {
   int scene_width = 0;  // pixels of the 3D view after the render scale
   int scene_height = 0;
   int msaa_samples = 0;
+  bool fxaa = false;        // edges smoothed after drawing
   int shadow_map_size = 0;  // 0: blob shadows
   int draw_calls = 0;
   int instances_drawn = 0;  // primitives after culling, every camera
@@ -80,6 +81,8 @@ class Renderer : public System {
   void close();
   DisplayMode mode() const;
   bool has_gpu() const;
+  // The OpenGL is a software rasteriser (Mesa's llvmpipe): see quality.hpp.
+  bool software_gl() const;
   // The drawn area in pixels (headless: the size asked for, 1280 x 720 until opened).
   Vec2 screen_size() const;
   // The window in the coordinates of pointer events (differs on high-DPI screens).

@@ -152,8 +152,9 @@ in vec2 v_local;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
-  float a = 1.0 - smoothstep(0.4, 1.0, length(v_local));
-  if (a <= 0.0) discard;
+  float r2 = dot(v_local, v_local);
+  if (r2 >= 1.0) discard;
+  float a = (1.0 - r2) * (1.0 - r2);  // soft all the way to the rim
   o_color = vec4(v_color.rgb, v_color.a * a);
 }
 )";
@@ -196,6 +197,56 @@ in vec4 v_color;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+// The 3D view onto the frame: scaled to the window with linear filtering and,
+// when u_fxaa is on, smoothed along the edges it finds (a small FXAA: the
+// luma of the four diagonal neighbours gives the edge's direction, and the
+// colour is averaged along it).
+const char* const POST_VS = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const POST_FS = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;  // one source pixel in uv
+uniform int u_fxaa;
+out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(u_scene, v_uv).rgb;
+  if (u_fxaa == 0) {
+    o_color = vec4(m, 1.0);
+    return;
+  }
+  float nw = luma(texture(u_scene, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
+  float ne = luma(texture(u_scene, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
+  float sw = luma(texture(u_scene, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
+  float se = luma(texture(u_scene, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+  float lm = luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.125)) {
+    o_color = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+  vec3 a = 0.5 * (texture(u_scene, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(u_scene, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(u_scene, v_uv - dir * 0.5).rgb +
+                             texture(u_scene, v_uv + dir * 0.5).rgb);
+  float lb = luma(b);
+  o_color = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
 )";
 
 }  // namespace wh::shaders

@@ -14,6 +14,8 @@ extern const char* const SKID_VS;
 extern const char* const SKID_FS;
 extern const char* const OVERLAY_VS;
 extern const char* const OVERLAY_FS;
+extern const char* const POST_VS;
+extern const char* const POST_FS;
 
 inline constexpr int MAX_POINT_LIGHTS = 8;
 

@@ -5,7 +5,11 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/image_file.hpp"
+#include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_emitter.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/render/skid_marks.hpp"
 #include "render_fixture.hpp"
 
 namespace wh::test {
@@ -53,6 +57,238 @@ TEST_P(RedBox, ShowsWhereTheCameraPutsItAndSkyElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quality, RedBox, ::testing::Values(0, 3, 5));
+
+TEST(Offscreen, AMirroredShapeIsStillDrawnFromOutside) {
+  OffscreenWorld w(160, 90);
+  w.load(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -6], "components": [{"type": "Camera"}]},
+    {"name": "Box", "scale": [-2, 2, 2], "components": [{"type": "MeshRenderer", "color": [1, 0, 0]}]}]})");
+  EXPECT_TRUE(is_red(w.frame().pixel(80, 45)));
+}
+
+TEST(Offscreen, SwitchingCamerasSwitchesTheView) {
+  OffscreenWorld w(160, 90);
+  w.load(R"({"objects": [
+    {"name": "Red", "position": [0, 0, 10], "scale": 4, "components": [{"type": "MeshRenderer", "color": [1, 0, 0]}]},
+    {"name": "Blue", "position": [0, 0, -10], "scale": 4, "components": [{"type": "MeshRenderer", "color": [0, 0, 1]}]},
+    {"name": "Front", "components": [{"type": "Camera"}]},
+    {"name": "Back", "active": false, "rotation": [0, 180, 0], "components": [{"type": "Camera"}]}]})");
+  EXPECT_TRUE(is_red(w.frame().pixel(80, 45)));
+  Object* back = w->roots().back();
+  back->set_active(true);
+  const Color c = w.frame().pixel(80, 45);
+  EXPECT_GT(c.b, 0.25f);
+  EXPECT_LT(c.r, 0.1f);
+  back->set_active(false);
+  w.get("Front")->set_active(false);
+  // No camera: a black frame.
+  EXPECT_EQ(find_pixels(w.frame(), [](Color x) { return brightness(x) > 0.01f; }).count, 0);
+}
+
+// A grey box lit from the front-top; returns the brightness of its middle.
+float lit_box(OffscreenWorld& w) {
+  return brightness(w.frame().pixel(80, 45));
+}
+
+TEST(Offscreen, LightsColourAndIntensityShadeTheShapes) {
+  OffscreenWorld w(160, 90);
+  w.load(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -6], "components": [{"type": "Camera"}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "ambientLight": [0.1, 0.1, 0.1]}]},
+    {"name": "Sun", "rotation": [30, 0, 0], "components": [{"type": "Light", "intensity": 0.8}]},
+    {"name": "Rear", "position": [0, 0, -5], "components": [
+      {"type": "Light", "lightType": "Point", "color": [1, 0, 0], "intensity": 0, "range": 6}]},
+    {"name": "Box", "scale": 2, "components": [{"type": "MeshRenderer", "color": [0.3, 0.3, 0.3]}]}]})");
+  auto* sun = w.get("Sun")->get_component<Light>();
+  auto* rear = w.get("Rear")->get_component<Light>();
+  const float white = lit_box(w);
+  sun->color = {0.5f, 0.5f, 0.5f, 1};  // what the rain tween does
+  const float grey = lit_box(w);
+  EXPECT_LT(grey, white * 0.7f);
+  EXPECT_GT(grey, 0.1f);
+  sun->intensity = 0;
+  const float ambient = lit_box(w);
+  EXPECT_NEAR(ambient, 0.03f, 0.01f);
+  rear->intensity = 4;
+  const Color c4 = w.frame().pixel(80, 45);
+  rear->intensity = 8;
+  const Color c8 = w.frame().pixel(80, 45);
+  EXPECT_GT(c4.r, ambient + 0.2f);
+  EXPECT_NEAR(c8.r - ambient, 2 * (c4.r - ambient), 0.05f);  // twice the light
+  EXPECT_NEAR(c8.g, c4.g, 0.01f);                            // a red light adds red only
+  rear->node().set_local_position({0, 0, -8});               // out of range
+  EXPECT_NEAR(lit_box(w), ambient, 0.01f);
+}
+
+TEST(Offscreen, FogFadesFarShapesIntoItsColour) {
+  OffscreenWorld w(160, 90);
+  w.load(R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "fog": true,
+      "fogColor": [0, 1, 0], "fogStartDistance": 20, "fogEndDistance": 100}]},
+    {"name": "Sun", "components": [{"type": "Light"}]},
+    {"name": "Near", "position": [-2, 0, 8], "scale": 2, "components": [{"type": "MeshRenderer", "color": [1, 0, 0]}]},
+    {"name": "Far", "position": [60, 0, 150], "scale": 30, "components": [{"type": "MeshRenderer", "color": [1, 0, 0]}]}]})");
+  const FrameImage f = w.frame();
+  const Camera* cam = Camera::main();
+  const auto at = [&](Vec3 p) {
+    const Vec3 v = cam->world_to_viewport_point(p);
+    return f.pixel(int(v.x * 160), int((1 - v.y) * 90));
+  };
+  EXPECT_TRUE(is_red(at({-2, 0, 8})));
+  EXPECT_TRUE(near_colour(at({60, 0, 135}), {0, 1, 0, 1}, 0.05f));
+  EXPECT_TRUE(near_colour(f.pixel(2, 2), {0, 0, 0, 1}));  // the sky keeps its colour
+}
+
+// A 2 m box on a plane seen from straight above, the sun at 45 degrees
+// towards +z: its shadow falls on the +z side.
+std::string shadow_scene() {
+  return R"({"objects": [
+    {"name": "Cam", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [
+      {"type": "Camera", "orthographic": true, "orthographicSize": 5}]},
+    {"name": "Sun", "rotation": [45, 0, 0], "components": [{"type": "Light"}]},
+    {"name": "Ground", "scale": 40, "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.8, 0.8, 0.8]}]},
+    {"name": "Box", "position": [0, 1, 0], "scale": 2, "components": [{"type": "MeshRenderer", "color": [0.2, 0.2, 0.9]}]}]})";
+}
+
+class Shadows : public ::testing::TestWithParam<int> {};
+
+TEST_P(Shadows, DarkenTheGroundByABody) {
+  OffscreenWorld w(200, 200, GetParam());
+  w.load(shadow_scene());
+  const FrameImage f = w.frame();
+  // 20 pixels a metre, +x to the right, +z up the picture.
+  const auto ground = [&](float x, float z) {
+    return brightness(f.pixel(100 + int(x * 20), 100 - int(z * 20)));
+  };
+  const float open = ground(-4, -4);
+  EXPECT_GT(open, 0.5f);
+  if (GetParam() < 3) {
+    // A blob all round the box's foot.
+    EXPECT_LT(ground(1.3f, 0), open * 0.85f);
+    EXPECT_LT(ground(-1.3f, 0), open * 0.85f);
+    EXPECT_EQ(w.renderer().stats().shadow_map_size, 0);
+  } else {
+    // The shadow lies where the sun's rays pass the box: towards +z only.
+    EXPECT_LT(ground(0, 2), open * 0.75f);
+    EXPECT_NEAR(ground(0, -1.8f), open, 0.03f);
+    EXPECT_GT(w.renderer().stats().shadow_map_size, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quality, Shadows, ::testing::Values(0, 3, 5));
+
+struct QualityCase {
+  int level;
+  int scene_width;
+  int shadow_map;
+};
+
+class QualityCost : public ::testing::TestWithParam<QualityCase> {};
+
+TEST_P(QualityCost, ScalesResolutionShadowsAndSmoothing) {
+  OffscreenWorld w(400, 200, GetParam().level);
+  w.load(red_box_scene());
+  w.frame();
+  const RenderStats& s = w.renderer().stats();
+  EXPECT_EQ(s.scene_width, GetParam().scene_width);
+  EXPECT_EQ(s.shadow_map_size, GetParam().shadow_map);
+  if (GetParam().level == 5) {
+    // Multisampling on a GPU; the smoothing pass on a software rasteriser.
+    EXPECT_TRUE(w.renderer().software_gl() ? s.fxaa && s.msaa_samples == 0 : s.msaa_samples == 4);
+  }
+  if (GetParam().level == 0) {
+    EXPECT_FALSE(s.fxaa);
+    EXPECT_EQ(s.msaa_samples, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QualityCost,
+                         ::testing::Values(QualityCase{0, 240, 0}, QualityCase{2, 360, 0},
+                                           QualityCase{3, 400, 1024}, QualityCase{5, 400, 2048}));
+
+TEST(Offscreen, SeeThroughShapesBlendAndInvisibleOnesDrawNothing) {
+  OffscreenWorld w(160, 90);
+  w.load(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -6], "components": [{"type": "Camera", "backgroundColor": [0, 0, 1]}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "ambientLight": [1, 1, 1]}]},
+    {"name": "Glass", "scale": 2, "components": [{"type": "MeshRenderer", "color": [1, 0, 0, 0.5]}]},
+    {"name": "Trigger", "position": [2, 0, 0], "scale": 1.5, "components": [{"type": "MeshRenderer", "color": [1, 1, 1, 0]}]}]})");
+  const FrameImage f = w.frame();
+  const Color glass = f.pixel(80, 45);
+  EXPECT_NEAR(glass.r, 0.4f, 0.12f);
+  EXPECT_NEAR(glass.b, 0.5f, 0.1f);
+  const Vec3 t = Camera::main()->world_to_viewport_point({2, 0, 0});
+  EXPECT_TRUE(near_colour(f.pixel(int(t.x * 160) + 6, int((1 - t.y) * 90)), {0, 0, 1, 1}));
+}
+
+TEST(Offscreen, ParticlesAndSkidMarksShow) {
+  OffscreenWorld w(200, 200);
+  w.load(R"({"objects": [
+    {"name": "Cam", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [
+      {"type": "Camera", "orthographic": true, "orthographicSize": 5}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "ambientLight": [1, 1, 1]}]},
+    {"name": "Ground", "scale": 40, "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.9, 0.9, 0.9]}]},
+    {"name": "Skids", "components": [{"type": "SkidMarks", "markWidth": 0.5, "color": [0, 0, 0, 1]}]},
+    {"name": "Puffs", "position": [3, 1, 3], "rotation": [-90, 0, 0], "components": [
+      {"type": "ParticleEmitter", "startColor": [0, 1, 0, 1], "startSize": 1, "startSpeed": 0.5,
+       "rateOverTime": 20, "spreadAngle": 0}]}]})");
+  auto* skids = w.get("Skids")->get_component<SkidMarks>();
+  int last = -1;
+  for (int i = 0; i <= 8; ++i)
+    last = skids->AddSkidMark({-4.0f + float(i), 0, -3}, {0, 1, 0}, 1, last);
+  const FrameImage f = w.frame(30);
+  // The strip runs along z = -3 (pixel row 160) from x = -4 to 4.
+  const PixelBox dark = find_pixels(f, [](Color c) { return brightness(c) < 0.3f; });
+  EXPECT_NEAR(dark.centre_y(), 160.0f, 2.0f);
+  EXPECT_NEAR(float(dark.width()), 160.0f, 4.0f);
+  EXPECT_NEAR(float(dark.height()), 10.0f, 2.0f);
+  const PixelBox green = find_pixels(f, [](Color c) { return c.g > 0.8f && c.r < 0.75f; });
+  EXPECT_GT(green.count, 50);
+  EXPECT_NEAR(green.centre_x(), 160.0f, 12.0f);
+  EXPECT_NEAR(green.centre_y(), 40.0f, 12.0f);
+}
+
+TEST(Offscreen, AScreenshotIsThePngOfTheLastFrame) {
+  OffscreenWorld w(320, 180);
+  w.load(red_box_scene());
+  const FrameImage frame = w.frame(2);
+  const auto file = w.data_dir() / "shot.png";
+  std::string error;
+  ASSERT_TRUE(w.renderer().save_screenshot(file, &error)) << error;
+  FrameImage png;
+  ASSERT_TRUE(read_png(file, png, &error)) << error;
+  EXPECT_EQ(png.width, 320);
+  EXPECT_EQ(png.height, 180);
+  EXPECT_EQ(png.rgba, frame.rgba);
+  EXPECT_FALSE(w.renderer().save_screenshot(w.data_dir() / "no" / "such" / "dir.png", &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST(Offscreen, NoWindowWithoutADisplayIsAClearError) {
+  TestWorld w;
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // SDL's driver without OpenGL
+  DisplayOptions o;
+  o.mode = DisplayMode::Window;
+  std::string error;
+  Renderer& r = w->system<Renderer>();
+  const bool opened = r.open(o, &error);
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error.rfind("no window: ", 0), 0u) << error;
+  EXPECT_TRUE(Log::contains(LogLevel::Error, "no window"));
+  EXPECT_FALSE(r.has_gpu());
+  EXPECT_EQ(r.mode(), DisplayMode::None);
+  w.step(3);  // the game goes on, headless
+  // The offscreen display still opens afterwards.
+  o.mode = DisplayMode::Offscreen;
+  EXPECT_TRUE(r.open(o, &error)) << error;
+}
 
 }  // namespace
 }  // namespace wh::test
