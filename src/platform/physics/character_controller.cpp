@@ -72,7 +72,8 @@ int CharacterController::Move(Vec3 motion) {
 
 bool CharacterController::SimpleMove(Vec3 speed) {
   const float dt = time().delta_time();
-  fall_speed_ = isGrounded ? 0.0f : fall_speed_ + 9.81f * dt;
+  const float g = physics() ? glm::length(physics()->gravity()) : 9.81f;
+  fall_speed_ = isGrounded ? 0.0f : fall_speed_ + g * dt;
   Move(Vec3(speed.x, 0, speed.z) * dt + Vec3(0, -fall_speed_ * dt, 0));
   return isGrounded;
 }

@@ -45,11 +45,9 @@ void Physics::fixed_step(float dt) {
   p.prepare();
   p.push(dt);
   p.drive_vehicles(dt);
-  p.stepping = true;
   // One Bullet step of exactly `dt`: a zero sub-step count makes Bullet take the given
   // time as its step, so the frame loop's accumulator is the only one.
   p.dynamics.stepSimulation(dt, 0);
-  p.stepping = false;
   p.pull();
   p.triggers.detect(*p.broadphase.getOverlappingPairCache());
   p.triggers.deliver(p.world);

@@ -6,8 +6,10 @@
 
 #include "platform/core/log.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "scene_text.hpp"
 #include "support/test_world.hpp"
 
@@ -232,6 +234,58 @@ TEST(RigidBodyTest, RunawayBodyIsResetToItsLastGoodPose) {
   EXPECT_EQ(glm::length(rb->velocity), 0);
   EXPECT_TRUE(Log::contains(LogLevel::Warning, "reset to its last good pose"));
   EXPECT_LT(w.get("Other")->node().position().y, 5) << "the rest of the world goes on";
+}
+
+TEST(RigidBodyTest, SwitchedOffBodyLeavesItsCollidersAsSceneryUntilSwitchedOn) {
+  TestWorld w;
+  w.load(scene({object("Crate", Vec3(0, 5, 0), body(5) + ", " + box(Vec3(1)))}));
+  w.step(5, STEP);
+  RigidBody* rb = body_of(w, "Crate");
+  rb->set_enabled(false);
+  w.step(25, STEP);
+  const float y = rb->node().position().y;
+  EXPECT_GT(y, 4.8f) << "no longer simulated";
+  const auto hit = w->system<Physics>().raycast(Vec3(0, 20, 0), Vec3(0, -1, 0));
+  ASSERT_TRUE(hit.has_value()) << "its collider is still there";
+  EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-3f);
+  EXPECT_EQ(hit->rigidbody(), nullptr);
+  rb->set_enabled(true);
+  w.step(25, STEP);
+  EXPECT_LT(rb->node().position().y, y - 0.5f) << "falls again";
+}
+
+TEST(RigidBodyTest, ColliderReparentedUnderABodyMovesWithIt) {
+  TestWorld w;
+  w.load(scene({object("Truck", Vec3(0, 10, 0),
+                       body(50, R"("useGravity": false)") + ", " + box(Vec3(2, 1, 4))),
+                object("Cage", Vec3(0, 11, 0), box(Vec3(1)))}));
+  w.step(2, STEP);
+  Object* cage = w.get("Cage");
+  cage->set_parent(w.get("Truck"));
+  body_of(w, "Truck")->velocity = Vec3(0, 0, 5);
+  w.step(51, STEP);
+  EXPECT_NEAR(cage->node().position().z, 5, 0.15f) << "carried along";
+  const auto hit = w->system<Physics>().raycast(Vec3(0, 20, 5), Vec3(0, -1, 0));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->object().name(), "Cage");
+  EXPECT_EQ(hit->rigidbody(), body_of(w, "Truck"));
+}
+
+TEST(RigidBodyTest, SameSceneRunsTheSameTwice) {
+  auto run = [] {
+    TestWorld w;
+    std::vector<std::string> objects = {ground(), car("Car", Vec3(0, 0.6f, 0))};
+    for (int i = 0; i < 10; ++i)
+      objects.push_back(object("Crate" + std::to_string(i), Vec3(float(i % 3), 3 + float(i), 8),
+                               body(2) + ", " + box(Vec3(0.8f))));
+    w.load(scene(objects));
+    w.step(1, STEP);
+    for (const char* name : {"/Car/FL", "/Car/FR", "/Car/RL", "/Car/RR"})
+      w.get(name)->get_component<WheelCollider>()->motorTorque = 200;
+    w.run_for(3, STEP);
+    return w->state_hash();
+  };
+  EXPECT_EQ(run(), run());
 }
 
 }  // namespace

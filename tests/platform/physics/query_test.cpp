@@ -103,6 +103,20 @@ TEST_F(Casts, ColliderMovedByItsNodeIsHitWhereItIsAfterTheNextStep) {
   EXPECT_EQ(hit_name(physics().raycast(Vec3(10, 0, 0), Vec3(0, 0, 1))), "Door");
 }
 
+TEST_F(Casts, CollidersScaleWithTheirObject) {
+  w.load(scene({object("Parent", Vec3(0, 0, 10), "", R"("scale": [4, 4, 4])",
+                       object("Block", Vec3(0), box(Vec3(1)) + R"(, {"type": "SphereCollider",
+                              "center": [0, 0, -1], "radius": 0.25})"))}));
+  w.step(1, STEP);
+  const auto hit = physics().raycast(Vec3(0), Vec3(0, 0, 1));
+  ASSERT_EQ(hit_name(hit), "Block");
+  // The sphere: centre 4 m in front of the parent, radius 1 m.
+  EXPECT_NEAR(hit->distance, 10 - 4 - 1, 1e-3f);
+  const auto side = physics().raycast(Vec3(1.9f, 0, 0), Vec3(0, 0, 1));
+  ASSERT_EQ(hit_name(side), "Block");
+  EXPECT_NEAR(side->distance, 10 - 2, 1e-3f) << "the box is 4 m wide";
+}
+
 TEST_F(Casts, TriangleMeshIsHitFromEitherSide) {
   w.load(scene({object(
       "Floor", Vec3(0, 1, 0),

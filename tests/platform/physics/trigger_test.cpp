@@ -176,6 +176,21 @@ TEST(TriggerTest, SleepingBodyStaysInsideAndExitsWhenItLeaves) {
   EXPECT_EQ(pad->heard.back(), "exit Crate Untagged");
 }
 
+TEST(TriggerTest, TriggerSwitchedOnAroundASleepingBodyReportsIt) {
+  TestWorld w;
+  w.load(scene({ground(),
+                object("Pad", Vec3(0, 0.5f, 0), TRIGGER_BOX + ", " + PROBE, R"("active": false)"),
+                object("Crate", Vec3(0, 0.5f, 0), body(5) + ", " + box(Vec3(1)))}));
+  w.run_for(4, STEP);
+  ASSERT_TRUE(w.get("Crate")->get_component<RigidBody>()->IsSleeping());
+  Object* pad = w->find("Pad");
+  ASSERT_EQ(pad, nullptr) << "inactive objects are not found";
+  for (Object* r : w->roots())
+    if (r->name() == "Pad") r->set_active(true);
+  w.step(2, STEP);
+  EXPECT_EQ(probe(w, "Pad")->heard, Heard{"enter Crate Untagged"});
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace wh

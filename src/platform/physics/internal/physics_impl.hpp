@@ -251,7 +251,6 @@ struct PhysicsImpl {
   std::vector<WheelState*> wheels;
   std::vector<JointState*> joints;
   bool pending = false;  // something waits to be attached
-  bool stepping = false;
 
   // registry.cpp: components joining and leaving, and attaching them to bodies.
   void add_collider(ColliderState& c);

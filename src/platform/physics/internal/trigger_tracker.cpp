@@ -122,7 +122,7 @@ void TriggerTracker::deliver_exits_of(World& world, const Collider& c) {
                exits_.end());
   for (const Event& e : mine) {
     Collider* other = resolve(world, e.a == id ? e.b : e.a);
-    if (other) send_side(Kind::EXIT, *other, const_cast<Collider&>(c));
+    if (other) send_side(world, Kind::EXIT, *other, const_cast<Collider&>(c));
   }
 }
 
@@ -133,20 +133,25 @@ void TriggerTracker::send(World& world, const Event& e) {
   // A collider switched off by an earlier handler of this delivery gets no more enters or
   // stays; its exit is queued for the next step.
   if (e.kind != Kind::EXIT && (!a->active_and_enabled() || !b->active_and_enabled())) return;
-  send_side(e.kind, *a, *b);
-  send_side(e.kind, *b, *a);
+  send_side(world, e.kind, *a, *b);
+  // The first side's handlers may have destroyed the second at once (a scene load).
+  a = resolve(world, e.a);
+  b = resolve(world, e.b);
+  if (a && b) send_side(world, e.kind, *b, *a);
 }
 
-void TriggerTracker::send_side(Kind kind, Collider& self, Collider& other) {
+void TriggerTracker::send_side(World& world, Kind kind, Collider& self, Collider& other) {
   const Object& o = self.object();
   if (o.destroying()) return;
-  // Handlers may add components; the list is copied, its entries stay valid this frame.
+  // Handlers may add or destroy components: the receivers are taken by handle first and
+  // each is looked up again before its call.
+  const SlotId other_id = other.id();
   const size_t first = scratch_.size();
-  for (const auto& c : o.components()) scratch_.push_back(c.get());
+  for (const auto& c : o.components()) scratch_.push_back(c->id());
   const size_t last = scratch_.size();
   for (size_t i = first; i < last; ++i) {
-    Component* c = scratch_[i];
-    if (!c->active_and_enabled()) continue;
+    Component* c = world.resolve_component(scratch_[i]);
+    if (!c || !c->active_and_enabled() || !world.resolve_component(other_id)) continue;
     switch (kind) {
       case Kind::ENTER:
         c->on_trigger_enter(other);

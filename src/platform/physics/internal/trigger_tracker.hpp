@@ -52,13 +52,13 @@ class TriggerTracker {
   void add_overlap(const Collider* a, const Collider* b);
   void diff();
   void send(World& world, const Event& e);
-  void send_side(Kind kind, Collider& self, Collider& other);
+  void send_side(World& world, Kind kind, Collider& self, Collider& other);
 
   std::unordered_map<uint64_t, Tested> tested_;  // by the pair's broadphase ids
   uint32_t step_ = 0;
   std::vector<Pair> current_, next_;
   std::vector<Event> exits_, events_;
-  std::vector<Component*> scratch_;
+  std::vector<SlotId> scratch_;
 };
 
 }  // namespace detail
