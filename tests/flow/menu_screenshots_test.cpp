@@ -1,0 +1,94 @@
+// The menus as a player sees them, drawn offscreen and compared with the
+// pictures in tests/flow/reference, so that a broken layout fails. Run with
+// WH_UPDATE_REFERENCES=1 to take new pictures after a deliberate change, and
+// look at them before committing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "flow/level_selection.hpp"
+#include "flow/main_menu_ui.hpp"
+#include "image_compare.hpp"
+#include "menu_fixture.hpp"
+#include "platform/render/render_fixture.hpp"
+#include "platform/store/store.hpp"
+
+namespace wh::test {
+namespace {
+
+constexpr int WIDTH = 640, HEIGHT = 360;  // half the canvas: one pixel is two units
+
+std::filesystem::path reference_dir() {
+  return content_dir().parent_path() / "tests" / "flow" / "reference";
+}
+
+struct Shot {
+  const char* name;
+  const char* scene;
+  std::function<void(OffscreenWorld&)> before;  // progress to store before the scene starts
+  std::function<void(OffscreenWorld&)> act;     // what the player did once it showed
+};
+
+void PrintTo(const Shot& shot, std::ostream* os) {
+  *os << shot.name;
+}
+
+class MenuScreenshot : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(MenuScreenshot, MatchesTheReference) {
+  const Shot& shot = GetParam();
+  OffscreenWorld w(WIDTH, HEIGHT);
+  ASSERT_TRUE(w.opened());
+  start_fresh_run(w);
+  if (shot.before) shot.before(w);
+  enter(w, shot.scene);
+  hide_ad_overlays();
+  if (shot.act) shot.act(w);
+  // Past every panel's tween and slide.
+  w.run_for(1.5f);
+  const FrameImage frame = w.frame();
+  const std::string problem =
+      match_reference(frame, reference_dir(), shot.name,
+                      std::filesystem::temp_directory_path() / "wildhaul-menu-shots");
+  EXPECT_TRUE(problem.empty()) << problem;
+}
+
+void unlock(OffscreenWorld& w, int levels, std::initializer_list<int> tours) {
+  Store& s = store_of(w.world());
+  s.set("levelUnlock", levels);
+  for (int t : tours) s.set(LevelSelection::tour_key(t), 1);
+  s.flush();
+}
+
+LevelSelection& selection(OffscreenWorld& w) {
+  return *find_path(w.world(), "Selection")->get_component<LevelSelection>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuScreenshot,
+    ::testing::Values(
+        Shot{"MainMenu", "MainMenu", nullptr, nullptr},
+        Shot{"MainMenuSettings", "MainMenu", nullptr,
+             [](OffscreenWorld& w) {
+               find_path(w.world(), "Menu")->get_component<MainMenuUI>()->SettingsEnable();
+             }},
+        Shot{"MainMenuExit", "MainMenu", nullptr,
+             [](OffscreenWorld& w) { press_key(w, Key::Escape); }},
+        Shot{"MainMenuKeyboard", "MainMenu", nullptr,
+             [](OffscreenWorld& w) { press_key(w, Key::Down); }},
+        Shot{"LevelSelectionModes", "LevelSelection", nullptr, nullptr},
+        Shot{"LevelSelectionStory", "LevelSelection", [](OffscreenWorld& w) { unlock(w, 3, {}); },
+             [](OffscreenWorld& w) { selection(w).ModeSelect(0); }},
+        Shot{"LevelSelectionTours", "LevelSelection",
+             [](OffscreenWorld& w) {
+               unlock(w, 6, {0, 1});
+             },
+             [](OffscreenWorld& w) {
+               selection(w).ModeSelect(1);
+               selection(w).btnSelectTourLevel(1);
+             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace wh::test

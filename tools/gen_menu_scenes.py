@@ -1,0 +1,419 @@
+#!/usr/bin/env python3
+"""Writes the scenes of the main menu and level selection
+(content/scenes/MainMenu.json and content/scenes/LevelSelection.json) on the
+1280 x 720 canvas. The pictures they use come from tools/gen_menu_pictures.py.
+
+    tools/gen_menu_scenes.py [content/scenes]
+"""
+import json
+import sys
+from pathlib import Path
+
+STORY_LEVELS = 10
+# Tour index -> (animal, story level that opens it).
+TOURS = [("DEER", 3), ("LION", 5), ("ELEPHANT", 6), ("GIRAFFE", 8), ("ZEBRA", 10)]
+TOUR_INFO = [
+    "Deer tour: walk the class to the deer meadow and watch the herd graze. "
+    "Opens after story level 3.",
+    "Lion tour: bring the children to the lion enclosure to meet the king of the savannah. "
+    "Opens after story level 5.",
+    "Elephant tour: show the class the elephant calf you rescued and learn how elephants live. "
+    "Opens after story level 6.",
+    "Giraffe tour: lead the group to the giraffes, the tallest animals on Earth. "
+    "Opens after story level 8.",
+    "Zebra tour: visit the zebra herd and find out why no two zebras have the same stripes. "
+    "Opens after story level 10.",
+]
+TOUR_HINT = "Pick a tour to read about it."
+
+YELLOW = "#ffd34d"
+CREAM = "#fbf6e9"
+INK = "#27342b"
+ORANGE = "#f59a23"
+GREEN = "#4fae5a"
+BLUE = "#3f8fbf"
+PURPLE = "#7a5fc0"
+TEAL = "#2f9e8f"
+RED = "#d9534f"
+GREY = "#8d949b"
+
+
+# ---- building blocks ------------------------------------------------------------
+
+def obj(name, components=(), children=(), position=None, active=True, scale=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = [position[0], position[1], 0]
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def rect(w, h, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    r = {"type": "UiRect"}
+    if tuple(anchor) != (0.5, 0.5):
+        r["anchorMin"] = r["anchorMax"] = list(anchor)
+    if tuple(pivot) != (0.5, 0.5):
+        r["pivot"] = list(pivot)
+    r["sizeDelta"] = [w, h]
+    return r
+
+
+def stretch(pad=0):
+    return {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [pad, pad]}
+
+
+def image(picture="", colour="#ffffff", raycast=True):
+    c = {"type": "Image", "color": colour}
+    if picture:
+        c["picture"] = picture
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(value, size, colour=INK, bold=False, align="MiddleCenter", wrap=False):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": colour}
+    if bold:
+        t["bold"] = True
+    t["alignment"] = align
+    t["wrap"] = wrap
+    return t
+
+
+def label(name, value, size, w, h, position=(0, 0), colour=INK, bold=False, align="MiddleCenter",
+          wrap=False):
+    return obj(name, [rect(w, h), text(value, size, colour, bold, align, wrap)], position=position)
+
+
+def shadowed_title(name, value, size, w, h, position):
+    """A title with a soft drop shadow, so it reads on the bright sky as well."""
+    x, y = position
+    return [label(name + "Shadow", value, size, w, h, (x + 4, y - 5), "#0b1d14b0", True),
+            label(name, value, size, w, h, (x, y), YELLOW, True)]
+
+
+def call(target, component, operation, argument=None):
+    c = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        c["argument"] = str(argument)
+    return c
+
+
+def button(calls):
+    return {"type": "Button", "onClick": calls}
+
+
+def icon(picture, size, position=(0, 0), colour="#ffffff"):
+    return obj("Icon", [rect(size, size), image(picture, colour, raycast=False)], position=position)
+
+
+def wide_button(name, caption, colour, calls, w=320, h=88, position=(0, 0), icon_picture=None,
+                size=36):
+    children = []
+    if icon_picture:
+        children.append(icon(icon_picture, h * 0.5, (-w / 2 + h * 0.55, 3)))
+        children.append(label("Label", caption, size, w - h, h, (h * 0.3, 3), "#ffffff", True))
+    else:
+        children.append(label("Label", caption, size, w - 20, h, (0, 3), "#ffffff", True))
+    return obj(name, [rect(w, h), image("menu_button", colour), button(calls)], children,
+               position=position)
+
+
+def round_button(name, picture, colour, calls, position, caption=None, size=112, anchor=(0.5, 0.5)):
+    children = [icon(picture, size * 0.55, (0, 3))]
+    if caption:
+        children.append(obj("Caption", [rect(220, 34, (0.5, 0), (0.5, 1)),
+                                        text(caption, 24, CREAM, True)], position=(0, -8)))
+    return obj(name, [rect(size, size, anchor), image("round_button", colour), button(calls)],
+               children, position=position)
+
+
+def dim_layer(name, children, active=False):
+    """A full-screen shade that also keeps the pointer from what lies under it."""
+    return obj(name, [stretch(), image("", "#000000a0")], children, active=active)
+
+
+def backdrop(name="Backdrop", colour="#ffffff"):
+    return obj(name, [stretch(), image("menu_backdrop", colour)])
+
+
+def focus_frame():
+    """The keyboard's focus: four bars around whatever button it is moved into."""
+    def bar(name, anchor_min, anchor_max, pivot, size):
+        return obj(name, [{"type": "UiRect", "anchorMin": anchor_min, "anchorMax": anchor_max,
+                           "pivot": pivot, "sizeDelta": size}, image("", YELLOW, raycast=False)])
+    return obj("FocusFrame", [stretch(24)], [
+        bar("Top", [0, 1], [1, 1], [0.5, 1], [0, 7]),
+        bar("Bottom", [0, 0], [1, 0], [0.5, 0], [0, 7]),
+        bar("Left", [0, 0], [0, 1], [0, 0.5], [7, 0]),
+        bar("Right", [1, 0], [1, 1], [1, 0.5], [7, 0]),
+    ], active=False)
+
+
+def keyboard(first):
+    return obj("Keyboard", [{"type": "MenuKeyboard", "focusFrame": "Canvas/FocusFrame",
+                             "firstSelected": first}])
+
+
+def camera():
+    return obj("Camera", [{"type": "Camera", "backgroundColor": "#16384a"}])
+
+
+def scene(objects):
+    return {"objects": objects}
+
+
+# ---- main menu -------------------------------------------------------------------
+
+MENU = "Menu"
+
+
+def menu_call(operation, argument=None):
+    return [call(MENU, "MainMenuUI", operation, argument)]
+
+
+def settings_panel():
+    slider = obj("QualitySlider", [
+        rect(300, 22),
+        image("", "#c9c0a8"),
+        {"type": "Slider", "minValue": 0, "maxValue": 1, "wholeNumbers": True, "value": 0,
+         "fillRect": "Canvas/SettingsBg/SettingsPanel/Graphics/QualitySlider/Fill",
+         "handleRect": "Canvas/SettingsBg/SettingsPanel/Graphics/QualitySlider/Handle",
+         "onValueChanged": menu_call("SetQuality")},
+    ], [
+        obj("Fill", [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                      "pivot": [0, 0.5], "sizeDelta": [0, 0]}, image("", GREEN, raycast=False)]),
+        obj("Handle", [rect(64, 64), image("round_button", ORANGE, raycast=False)]),
+    ], position=(60, 0))
+    graphics = obj("Graphics", [rect(640, 90)], [
+        label("Caption", "Graphics", 32, 200, 60, (-210, 0), INK, True, "MiddleLeft"),
+        label("Low", "LOW", 22, 80, 30, (-90, -38), "#5b6660", True),
+        label("High", "HIGH", 22, 80, 30, (210, -38), "#5b6660", True),
+        slider,
+    ], position=(0, 70))
+    sound = obj("Sound", [rect(640, 90)], [
+        label("Caption", "Sound", 32, 200, 60, (-210, 0), INK, True, "MiddleLeft"),
+        wide_button("SoundOnBtn", "SOUND ON", GREEN, menu_call("Sound", 0), 300, 80, (60, 0),
+                    "icon_sound_on", 30),
+        wide_button("SoundOffBtn", "SOUND OFF", GREY, menu_call("Sound", 1), 300, 80, (60, 0),
+                    "icon_sound_off", 30),
+    ], position=(0, -50))
+    panel = obj("SettingsPanel", [rect(720, 470), image("menu_panel", CREAM)], [
+        label("Header", "SETTINGS", 48, 600, 70, (0, 172), INK, True),
+        graphics,
+        sound,
+        wide_button("Done", "DONE", ORANGE, menu_call("SettingsDisable"), 260, 84, (0, -170)),
+    ], scale=0)
+    return dim_layer("SettingsBg", [panel])
+
+
+def exit_panel():
+    panel = obj("ExitPanel", [rect(640, 330), image("menu_panel_small", CREAM)], [
+        label("Header", "Leave Wildhaul?", 46, 580, 70, (0, 95), INK, True),
+        label("Note", "Your progress is saved.", 28, 580, 40, (0, 30), "#5b6660"),
+        wide_button("Yes", "YES", RED, menu_call("Exit"), 220, 84, (-130, -85)),
+        wide_button("No", "NO", GREEN, menu_call("ExitPan", 0), 220, 84, (130, -85)),
+    ], scale=0)
+    return dim_layer("ExitBg", [panel])
+
+
+def main_menu():
+    side = [
+        round_button("Settings", "icon_gear", BLUE, menu_call("SettingsEnable"), (-270, -215),
+                     "SETTINGS"),
+        round_button("Rate", "icon_star", "#e0a722", menu_call("btn_rate_Now"), (-90, -215),
+                     "RATE US"),
+        round_button("MoreGames", "icon_more", PURPLE, menu_call("btn_More_Fun"), (90, -215),
+                     "MORE GAMES"),
+        round_button("Privacy", "icon_privacy", TEAL, menu_call("PrivacyPolicy"), (270, -215),
+                     "PRIVACY"),
+    ]
+    canvas = obj("Canvas", [{"type": "Canvas"}], [
+        backdrop(),
+        *shadowed_title("Title", "WILDHAUL", 124, 1000, 150, (0, 200)),
+        label("Tagline", "Rescue wild animals. Build the city zoo.", 32, 1000, 50, (0, 112),
+              CREAM, True),
+        wide_button("Play", "PLAY", ORANGE, menu_call("btn_Play"), 420, 124, (0, -20),
+                    "icon_play", 60),
+        obj("SideButtons", [rect(800, 200)], side),
+        round_button("ExitButton", "icon_power", RED, menu_call("ExitPan", 1), (-70, -70), "EXIT",
+                     96, (1, 1)),
+        settings_panel(),
+        exit_panel(),
+        obj("TemporaryLoading", [stretch(), image("", "#0b1d14e6")], [
+            label("Label", "Loading...", 48, 600, 80, (0, 0), CREAM, True)], active=False),
+        focus_frame(),
+    ])
+    base = "Canvas/"
+    menu = obj(MENU, [
+        {"type": "MainMenuUI",
+         "TemporaryLoading": base + "TemporaryLoading",
+         "SettingsBg": base + "SettingsBg",
+         "SettingsPanel": base + "SettingsBg/SettingsPanel",
+         "SoundOnBtn": base + "SettingsBg/SettingsPanel/Sound/SoundOnBtn",
+         "SoundOffBtn": base + "SettingsBg/SettingsPanel/Sound/SoundOffBtn",
+         "QualitySLid": base + "SettingsBg/SettingsPanel/Graphics/QualitySlider",
+         "ExitPanel": base + "ExitBg/ExitPanel",
+         "ExitBg": base + "ExitBg"},
+        {"type": "ButtonsAnimator",
+         "Buttons": [base + "SideButtons/" + b["name"] for b in side]},
+    ])
+    return scene([camera(), menu, keyboard("Canvas/Play"), canvas])
+
+
+# ---- level selection ----------------------------------------------------------------
+
+SELECTION = "Selection"
+
+
+def selection_call(operation, argument=None):
+    return [call(SELECTION, "LevelSelection", operation, argument)]
+
+
+def back_button(operation):
+    return round_button("Back", "icon_back", BLUE, selection_call(operation), (70, -70), None, 96,
+                        (0, 1))
+
+
+def panel_titles(title, subtitle):
+    return [*shadowed_title("Title", title, 64, 900, 90, (0, 285)),
+            label("Subtitle", subtitle, 28, 900, 40, (0, 222), CREAM, True)]
+
+
+def level_tile(n):
+    row, col = divmod(n - 1, 5)
+    position = ((col - 2) * 180, 60 - row * 190)
+    # One tap chooses the level and plays it.
+    calls = selection_call("btnSelectLevel", n) + selection_call("Next")
+    return obj(f"Level{n}", [rect(150, 150), image("level_tile", GREEN), button(calls)], [
+        label("Number", str(n), 72, 140, 90, (0, 14), "#ffffff", True),
+        label("Caption", "LEVEL", 22, 140, 30, (0, -42), "#ffffff", True),
+        obj("selectImg", [rect(170, 170), image("select_tile", raycast=False)], active=False),
+        obj("lock", [stretch(), image("lock_tile", raycast=False)]),
+    ], position=position)
+
+
+def level_panel():
+    tiles = [level_tile(n) for n in range(1, STORY_LEVELS + 1)]
+    return obj("LevelPanel", [stretch()], [
+        *panel_titles("STORY LEVELS", "Tap a level to play it"),
+        back_button("LevelBack"),
+        obj("Grid", [rect(900, 400)], tiles, position=(0, -40)),
+    ], active=False)
+
+
+def tour_card(i):
+    animal, opened_by = TOURS[i]
+    position = ((i - 2) * 228, 0)
+    return obj(f"Tour{i + 1}", [rect(208, 250), image("tour_card", TEAL),
+                                button(selection_call("btnSelectTourLevel", i))], [
+        icon("icon_paw", 72, (0, 50)),
+        label("Animal", animal, 32, 200, 44, (0, -20), "#ffffff", True),
+        label("Caption", f"TOUR {i + 1}", 22, 200, 30, (0, -60), "#e6f4ef", True),
+        label("Opens", f"after level {opened_by}", 18, 200, 26, (0, -88), "#e6f4ef"),
+        obj("selectImg", [rect(228, 270), image("select_tour", raycast=False)], active=False),
+        obj("lock", [stretch(), image("lock_tour", raycast=False)]),
+    ], position=position)
+
+
+def tour_panel():
+    cards = [tour_card(i) for i in range(len(TOURS))]
+    return obj("TourPanel", [stretch()], [
+        *panel_titles("ZOO TOURS", "Lead a school class through the zoo"),
+        back_button("TourBack"),
+        obj("Cards", [rect(1200, 280)], cards, position=(0, 35)),
+        obj("InfoBox", [rect(960, 100), image("", "#0b1d14b8", raycast=False)], [
+            obj("Info", [rect(920, 90), text(TOUR_HINT, 27, CREAM, False, "MiddleCenter", True)])
+        ], position=(0, -165)),
+        wide_button("Next", "START TOUR", ORANGE, selection_call("Next"), 400, 92, (0, -282),
+                    "icon_play", 34) | {"active": False},
+    ], active=False)
+
+
+def mode_card(name, title, caption, picture, colour, mode, x):
+    return obj(name, [rect(420, 300), image("mode_card", colour),
+                      button(selection_call("ModeSelect", mode))], [
+        icon(picture, 110, (0, 62)),
+        label("Label", title, 54, 400, 70, (0, -38), "#ffffff", True),
+        label("Caption", caption, 26, 400, 40, (0, -92), "#ffffff"),
+    ], position=(x, -40))
+
+
+def mode_panel():
+    return obj("ModeSelectPanel", [stretch()], [
+        backdrop(),
+        *panel_titles("CHOOSE A MODE", "Rescue animals or show them to the children"),
+        back_button("btn_back"),
+        mode_card("Story", "STORY", f"{STORY_LEVELS} rescue missions", "icon_book", ORANGE, 0,
+                  -240),
+        mode_card("Tours", "ZOO TOURS", f"{len(TOURS)} guided visits", "icon_paw", TEAL, 1, 240),
+    ])
+
+
+def level_selection():
+    base = "Canvas/"
+    canvas = obj("Canvas", [{"type": "Canvas"}], [
+        backdrop("Backdrop", "#b7c4c9"),
+        level_panel(),
+        tour_panel(),
+        # Over the level and tour panels, so that it slides back in over them.
+        mode_panel(),
+        focus_frame(),
+    ])
+    selection = obj(SELECTION, [{
+        "type": "LevelSelection",
+        "levels": [f"{base}LevelPanel/Grid/Level{n}" for n in range(1, STORY_LEVELS + 1)],
+        "lockSprite": "lock_tile",
+        "multipleLocks": False,
+        "multipleLockSprite": [],
+        "ModeSelectPanel": base + "ModeSelectPanel",
+        "TourPanel": base + "TourPanel",
+        "LevelPanel": base + "LevelPanel",
+        "Buttons": [base + "ModeSelectPanel/Story", base + "ModeSelectPanel/Tours"],
+        "TourLevel": [f"{base}TourPanel/Cards/Tour{i + 1}" for i in range(len(TOURS))],
+        "tourInfo": TOUR_INFO,
+        "TourInfoText": base + "TourPanel/InfoBox/Info",
+        "tourNextBtn": base + "TourPanel/Next",
+    }])
+    return scene([camera(), selection, keyboard("Canvas/ModeSelectPanel/Story"), canvas])
+
+
+# ---- output ---------------------------------------------------------------------------
+
+def compact(value, indent=0, lead=0, width=120):
+    """JSON with every value that fits on its line kept on one line; `lead` is
+    what the line already holds before the value."""
+    one = json.dumps(value)
+    if lead + len(one) <= width or not isinstance(value, (dict, list)) or not value:
+        return one
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = []
+        for k, v in value.items():
+            head = f"{pad}{json.dumps(k)}: "
+            items.append(head + compact(v, indent + 2, len(head), width))
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + compact(v, indent + 2, len(pad), width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write(path, doc):
+    Path(path).write_text(compact(doc) + "\n")
+    print(path)
+
+
+def main():
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "content" / "scenes"
+    write(out / "MainMenu.json", main_menu())
+    write(out / "LevelSelection.json", level_selection())
+
+
+if __name__ == "__main__":
+    main()
