@@ -41,7 +41,7 @@ def camera_rig():
     camera = {"name": "Camera", "position": [0.45, 0.1, -2.5],
               "components": [
                   {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
-                   "farClipPlane": 1500, "depth": 1},
+                   "farClipPlane": 1500},
                   {"type": "CameraController", "target": "Player/Character",
                    "catchSpeedDamp": 0.05, "rotationSmoothing": 15},
                   {"type": "CameraOcclusionProtector", "distanceToTarget": 2.5,
