@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -140,8 +141,13 @@ int Runner::run_frames() {
   last_scene_ = world_->scene_name();
   if (last_scene_ == "GamePlay") gameplay_load_ms_ = world_->last_load_ms();
   Autopilot* autopilot = world_->find_system<Autopilot>();
+  frame_ms_.reserve(1 << 16);
   while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {
+    const auto frame_start = SteadyClock::now();
     world_->step(next_frame_time());
+    if (drawing_ && frame_ms_.size() < frame_ms_.capacity())
+      frame_ms_.push_back(
+          std::chrono::duration<float, std::milli>(SteadyClock::now() - frame_start).count());
     ++frames_;
     after_frame();
     if (autopilot && autopilot->done()) break;
@@ -152,6 +158,7 @@ int Runner::run_frames() {
   if (autopilot && !autopilot->succeeded()) code = 1;
   if (!options_.screenshot.empty() && !save_screenshot()) code = 1;
   if (options_.headless) print_summary(wall);
+  print_frame_times();
   return code;
 }
 
@@ -163,6 +170,16 @@ bool Runner::save_screenshot() {
     return false;
   }
   return true;
+}
+
+void Runner::print_frame_times() {
+  // Frames drawn: the work of a frame (game, drawing, presenting) without the
+  // wait for the target frame rate.
+  if (frame_ms_.size() < 10) return;
+  std::sort(frame_ms_.begin(), frame_ms_.end());
+  const auto at = [this](double q) { return frame_ms_[size_t(q * double(frame_ms_.size() - 1))]; };
+  std::printf("frame_ms drawn=%zu median=%.2f p99=%.2f max=%.2f\n", frame_ms_.size(), at(0.5),
+              at(0.99), frame_ms_.back());
 }
 
 void Runner::print_summary(double wall) const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 
@@ -28,6 +29,7 @@ class Runner {
   void after_frame();
   bool save_screenshot();
   void print_summary(double wall_seconds) const;
+  void print_frame_times();
 
   Options options_;
   std::unique_ptr<World> world_;
@@ -35,6 +37,7 @@ class Runner {
   double gameplay_load_ms_ = -1;
   std::string last_scene_;
   bool drawing_ = false;
+  std::vector<float> frame_ms_;
   std::chrono::steady_clock::time_point last_frame_, next_frame_;
 };
 

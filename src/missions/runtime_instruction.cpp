@@ -41,6 +41,8 @@ void RuntimeInstruction::PrintInstruction(std::string Inst, float ResetTime) {
 
 Sequence RuntimeInstruction::TypeText() {
   const std::string letters = message;
+  // The whole line's room at once: typing then allocates nothing per letter.
+  if (Text* t = messagetext.get()) t->text.reserve(t->text.size() + letters.size());
   for (char letter : letters) {
     if (Text* t = messagetext.get()) t->text.push_back(letter);
     if (!sound.empty())

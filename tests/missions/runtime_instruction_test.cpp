@@ -13,8 +13,8 @@ std::string panel(bool with_sound) {
   std::string s = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
     "children": [{"name": "Instruction", "position": [0, 255, 0], "components": [
       {"type": "RuntimeInstruction", "messagetext": "Canvas/Instruction/Line")";
-  s += with_sound
-      ? R"(, "sound": "letter"}, {"type": "AudioSource", "playOnAwake": false}]," : "}],";
+  s += with_sound ? R"(, "sound": "letter"}, {"type": "AudioSource", "playOnAwake": false}],)"
+                  : "}],";
   s += R"("children": [{"name": "Line", "components": [{"type": "Text"}]}]}]}]})";
   return s;
 }

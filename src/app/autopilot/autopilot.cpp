@@ -24,7 +24,7 @@ constexpr double LEVEL_MARGIN = 120;  // seconds past the limit before giving up
 // The buttons a person presses in each scene on the way into level 1, in order.
 const std::map<std::string, std::vector<std::string>>& menu_route() {
   static const std::map<std::string, std::vector<std::string>> route = {
-      {"Consent", {"btnAgree"}},
+      {"Consent", {"Agree"}},
       {"MainMenu", {"btnPlay"}},
       {"LevelSelection", {"btnStoryMode", "Level1", "btnNext"}},
   };
@@ -63,6 +63,7 @@ void Autopilot::begin_frame() {
     on_scene(scene_);
   }
   if (done_) return;
+  if (close_ads()) return;
   if (scene_ == "GamePlay") {
     play_level();
     return;
@@ -70,6 +71,20 @@ void Autopilot::begin_frame() {
   auto it = menu_route().find(scene_);
   if (it != menu_route().end()) press_buttons(it->second);
   if (now - scene_since_ > MENU_PATIENCE) give_up("stuck in the scene " + scene_);
+}
+
+bool Autopilot::close_ads() {
+  // A full-screen ad or the review card covers the game: close it as a
+  // person would, with its own button, once that button is there.
+  for (const char* name : {"Close", "Dismiss"}) {
+    Object* b = find_button(world_, name);
+    if (!b || !b->parent()) continue;
+    const std::string& holder = b->parent()->name();
+    if (holder != "FullScreen" && holder != "Card") continue;
+    if (!tap_up_ && world_.clock().unscaled_time() - last_tap_ > TAP_GAP) tap(*b);
+    return true;
+  }
+  return false;
 }
 
 void Autopilot::on_scene(const std::string& scene) {

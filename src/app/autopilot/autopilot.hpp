@@ -47,6 +47,7 @@ class Autopilot : public System {
   };
 
   void on_scene(const std::string& scene);
+  bool close_ads();
   void press_buttons(const std::vector<std::string>& names);
   bool tap(const Object& button);
   void finish_tap();
