@@ -243,7 +243,8 @@ def main_menu():
         wide_button("Play", "PLAY", ORANGE, menu_call("btn_Play"), 420, 124, (0, -20),
                     "icon_play", 60),
         obj("SideButtons", [rect(800, 200)], side),
-        round_button("ExitButton", "icon_power", RED, menu_call("ExitPan", 1), (-70, -70), "EXIT",
+        # Below the top strip, where a banner may show.
+        round_button("ExitButton", "icon_power", RED, menu_call("ExitPan", 1), (-70, -120), "EXIT",
                      96, (1, 1)),
         settings_panel(),
         exit_panel(),
@@ -278,13 +279,14 @@ def selection_call(operation, argument=None):
 
 
 def back_button(operation):
-    return round_button("Back", "icon_back", BLUE, selection_call(operation), (70, -70), None, 96,
+    # Below the top strip, where a banner may show.
+    return round_button("Back", "icon_back", BLUE, selection_call(operation), (70, -120), None, 96,
                         (0, 1))
 
 
 def panel_titles(title, subtitle):
-    return [*shadowed_title("Title", title, 64, 900, 90, (0, 285)),
-            label("Subtitle", subtitle, 28, 900, 40, (0, 222), CREAM, True)]
+    return [*shadowed_title("Title", title, 64, 900, 90, (0, 245)),
+            label("Subtitle", subtitle, 28, 900, 40, (0, 185), CREAM, True)]
 
 
 def level_tile(n):
@@ -305,7 +307,7 @@ def level_panel():
     return obj("LevelPanel", [stretch()], [
         *panel_titles("STORY LEVELS", "Tap a level to play it"),
         back_button("LevelBack"),
-        obj("Grid", [rect(900, 400)], tiles, position=(0, -40)),
+        obj("Grid", [rect(900, 400)], tiles, position=(0, -60)),
     ], active=False)
 
 
@@ -328,11 +330,11 @@ def tour_panel():
     return obj("TourPanel", [stretch()], [
         *panel_titles("ZOO TOURS", "Lead a school class through the zoo"),
         back_button("TourBack"),
-        obj("Cards", [rect(1200, 280)], cards, position=(0, 35)),
+        obj("Cards", [rect(1200, 280)], cards, position=(0, 20)),
         obj("InfoBox", [rect(960, 100), image("", "#0b1d14b8", raycast=False)], [
             obj("Info", [rect(920, 90), text(TOUR_HINT, 27, CREAM, False, "MiddleCenter", True)])
-        ], position=(0, -165)),
-        wide_button("Next", "START TOUR", ORANGE, selection_call("Next"), 400, 92, (0, -282),
+        ], position=(0, -175)),
+        wide_button("Next", "START TOUR", ORANGE, selection_call("Next"), 400, 92, (0, -290),
                     "icon_play", 34) | {"active": False},
     ], active=False)
 
@@ -343,7 +345,7 @@ def mode_card(name, title, caption, picture, colour, mode, x):
         icon(picture, 110, (0, 62)),
         label("Label", title, 54, 400, 70, (0, -38), "#ffffff", True),
         label("Caption", caption, 26, 400, 40, (0, -92), "#ffffff"),
-    ], position=(x, -40))
+    ], position=(x, -50))
 
 
 def mode_panel():

@@ -2,6 +2,7 @@
 // through the UI, the back key through the input service.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,8 @@
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/quality.hpp"
+#include "platform/render/render_fixture.hpp"
 #include "platform/services/url_opener.hpp"
 #include "platform/store/store.hpp"
 #include "platform/tween/tweener.hpp"
@@ -157,6 +160,27 @@ TEST_F(MainMenu, QualitySliderSetsTheRenderLevelAndTheNextStartShowsIt) {
   EXPECT_EQ(slider().value, 0.0f);
   EXPECT_EQ(w->app().quality_level, MainMenuUI::QUALITY_LEVEL_LOW);
   EXPECT_EQ(store_of(w.world()).get("quality"), 0);
+}
+
+// The 3D view's resolution follows the graphics level, so the choice is seen
+// in what the renderer draws, not only in the stored value.
+TEST(MainMenuQuality, TheSliderChangesWhatTheRendererDraws) {
+  constexpr int WIDTH = 640;
+  OffscreenWorld w(WIDTH, 360);
+  ASSERT_TRUE(w.opened());
+  start_fresh_run(w);
+  enter(w, "MainMenu");
+  w.step();
+  const float low_scale = quality_settings(MainMenuUI::QUALITY_LEVEL_LOW).render_scale;
+  const float high_scale = quality_settings(MainMenuUI::QUALITY_LEVEL_HIGH).render_scale;
+  ASSERT_LT(low_scale, high_scale);
+  EXPECT_EQ(w.renderer().stats().scene_width, int(std::lround(WIDTH * low_scale)));
+
+  find_path(w.world(), "Menu")->get_component<MainMenuUI>()->SettingsEnable();
+  w.run_for(0.5f);
+  ASSERT_TRUE(tap(w, SLIDER, {0.95f, 0.5f}));
+  w.step();
+  EXPECT_EQ(w.renderer().stats().scene_width, int(std::lround(WIDTH * high_scale)));
 }
 
 TEST_F(MainMenu, SoundOffSurvivesPlayAndTheWayBack) {

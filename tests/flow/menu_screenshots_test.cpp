@@ -4,8 +4,10 @@
 // look at them before committing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "flow/level_selection.hpp"
 #include "flow/main_menu_ui.hpp"
@@ -13,6 +15,9 @@
 #include "menu_fixture.hpp"
 #include "platform/render/render_fixture.hpp"
 #include "platform/store/store.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace wh::test {
 namespace {
@@ -89,6 +94,48 @@ INSTANTIATE_TEST_SUITE_P(
                selection(w).btnSelectTourLevel(1);
              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every control of every panel lies on the screen and below the strip at the
+// top where the ad networks put their banners (50 units high).
+struct LayoutCase {
+  const char* scene;
+  std::vector<const char*> shown;  // panels and buttons opened for the check
+};
+
+TEST(MenuLayout, EveryControlIsOnScreenAndClearOfTheBannerStrip) {
+  constexpr float BANNER_STRIP = 60;  // window pixels at 1280 x 720, with a margin
+  const LayoutCase cases[] = {
+      {"MainMenu",
+       {"Canvas/SettingsBg", "Canvas/SettingsBg/SettingsPanel/Sound/SoundOffBtn", "Canvas/ExitBg"}},
+      {"LevelSelection", {"Canvas/LevelPanel", "Canvas/TourPanel", "Canvas/TourPanel/Next"}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TestWorld w;
+    start_fresh_run(w);
+    enter(w, c.scene);
+    for (const char* path : c.shown) {
+      Object* o = find_path(w.world(), path);
+      ASSERT_NE(o, nullptr);
+      o->set_active(true);
+      for (Object* child : o->children()) child->node().set_local_scale(Vec3(1));
+    }
+    Ui& ui = w->system<Ui>();
+    int controls = 0;
+    for (const UiNode& n : ui.layout()) {
+      if (!n.object->get_component<Button>() && !n.object->get_component<Slider>()) continue;
+      ++controls;
+      const Vec2 a = ui.to_screen(n.box, n.box.min), b = ui.to_screen(n.box, n.box.max);
+      const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+      const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+      EXPECT_GE(top, BANNER_STRIP) << n.object->name();
+      EXPECT_LE(bottom, 720.0f) << n.object->name();
+      EXPECT_GE(left, 0.0f) << n.object->name();
+      EXPECT_LE(right, 1280.0f) << n.object->name();
+    }
+    EXPECT_GT(controls, 8);
+  }
+}
 
 }  // namespace
 }  // namespace wh::test
