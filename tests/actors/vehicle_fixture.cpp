@@ -42,15 +42,25 @@ std::string trailer() {
          wheel("TL2", -0.8f, -1.2f, false) + ", " + wheel("TR2", 0.8f, -1.2f, false) + "]}";
 }
 
+// Tiles of 200 m: the wheels' ground casts stay precise on boxes of this size.
+std::string flat_ground() {
+  std::string out;
+  for (int z = -400; z < 1000; z += 200) {
+    if (!out.empty()) out += ", ";
+    out += R"({"name": "Ground)" + std::to_string(z) + R"(", "position": [0, -0.5, )" +
+           std::to_string(z + 100) +
+           R"(], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]})";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string test_car_scene(const TestCar& car) {
   const std::string front = car.front_motor ? "true" : "false";
   const std::string rear = car.rear_motor ? "true" : "false";
   const std::string extra = car.controller_fields.empty() ? "" : ", " + car.controller_fields;
-  const std::string ground = car.ground.empty() ? R"({"name": "Ground", "position": [0, -0.5, 0],
-     "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]})"
-                                                : car.ground;
+  const std::string ground = car.ground.empty() ? flat_ground() : car.ground;
   const std::string skid_marks =
       car.skid_makers ? R"({"name": "SkidMarks", "components": [{"type": "SkidMarks"}]},)" : "";
   const bool s = car.skid_makers;
