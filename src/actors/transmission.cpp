@@ -15,8 +15,11 @@ void Transmission::Main(CarController& controller) {
   float driven_rpm = 0;
   for (const AxleInfo& axle : controller.axleInfos)
     if (axle.motor) driven_rpm += axle.axleRpm;
-  const float ratio = gearRatios[static_cast<size_t>(gear)];
-  toEngineRpm = driven_rpm / static_cast<float>(controller.motorAxleCount) * ratio * finalGearRatio;
+  const float ratio = ratio_of(gear);
+  // Content is refused without a driven axle; one switched off from code
+  // leaves the engine without wheels to follow.
+  const int driven = controller.motorAxleCount;
+  toEngineRpm = driven > 0 ? driven_rpm / float(driven) * ratio * finalGearRatio : 0.0f;
 
   if (isShifting || (gear == REVERSE && std::fabs(toEngineRpm) > controller.engine.maxRpm))
     toWheelTorque = 0;
@@ -69,7 +72,7 @@ void Transmission::choose_gear(const CarController& controller, float wheel_radi
 
 void Transmission::choose_forward_gear(const CarController& controller, float wheel_radius) {
   const float k = 1.0f + controller.engine.load / 10.0f;
-  const float ratio = gearRatios[static_cast<size_t>(gear)];
+  const float ratio = ratio_of(gear);
   const float per_rpm = k / finalGearRatio / ratio * wheel_radius * RPM_TO_RAD_PER_S;
   const float up_speed = static_cast<float>(shiftUpRpm) * per_rpm;
   const float down_speed = static_cast<float>(shiftDownRpm) * per_rpm;
@@ -91,6 +94,10 @@ void Transmission::settle(const CarController& controller) {
     gear = REVERSE;
     isShifting = true;
   }
+}
+
+float Transmission::ratio_of(int g) const {
+  return g >= 0 && g < int(gearRatios.size()) ? gearRatios[size_t(g)] : 0.0f;
 }
 
 bool Transmission::ShiftUp() {

@@ -46,6 +46,8 @@ struct Transmission {
   void Main(CarController& controller);
   bool ShiftUp();
   bool ShiftDown();
+  // The ratio of a gear; 0 for an index the table does not have.
+  float ratio_of(int g) const;
 
  private:
   void run_timers(float dt);

@@ -159,6 +159,48 @@ TEST_F(Drive, AWheelInTheAirGetsNoTorque) {
   EXPECT_TRUE(driven) << "the grounded wheel of the axle is driven";
 }
 
+// The controller's step run by hand on a car whose wheel speeds the test
+// sets, so the anti-lock thresholds and the spin cut meet exact rpm values.
+TEST_F(Drive, AntiLockReleasesEachWheelByItsOwnThreshold) {
+  load();
+  hand_brake(true);
+  frame();
+  ASSERT_TRUE(car->brake);
+  struct Case {
+    bool abs;
+    float rpm[4];  // FL, FR, RL, RR at 10 m/s
+    float torque[4];
+  };
+  const float q = car->maxBrakeTorque * 0.25f;
+  const Case cases[] = {
+      // Left wheels need 2 x speed (20 rpm), right wheels 5 x speed (50 rpm).
+      {true, {25, 25, 0, 60}, {q, 0, 0, q}},
+      {true, {19, 51, 20, 49}, {0, q, q, 0}},
+      {false, {0, 0, 0, 0}, {q, q, q, q}},
+  };
+  const char* names[4] = {"FL", "FR", "RL", "RR"};
+  for (const Case& c : cases) {
+    car->abs = c.abs;
+    for (int i = 0; i < 4; ++i) collider(names[i]).rpm = c.rpm[i];
+    car->body()->velocity = car->node().forward() * 10.0f;
+    car->fixed_update();
+    ASSERT_NEAR(car->speed, 10, 1e-3f);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(collider(names[i]).brakeTorque, c.torque[i])
+          << names[i] << " at " << c.rpm[i] << " rpm, abs " << c.abs;
+  }
+}
+
+TEST_F(Drive, DetectWheelSlipStoresItsFindingInTheWheel) {
+  load();
+  WheelInfo& wheel = car->axleInfos[1].leftWheel;
+  collider("RL").rpm = 100;  // 0.35 m x 100 x 2 pi / 60 = 3.7 m/s of surface speed
+  EXPECT_TRUE(CarController::DetectWheelSlip(wheel, 0));
+  EXPECT_TRUE(wheel.slip);
+  EXPECT_FALSE(CarController::DetectWheelSlip(wheel, 1));
+  EXPECT_FALSE(wheel.slip);
+}
+
 TEST_F(Drive, WheelModelsFollowTheirColliders) {
   load();
   stick(1, 0.5f);

@@ -2,6 +2,8 @@
 // and wheel rpm and reads the gear, the shift state and the wheel torque.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vehicle_fixture.hpp"
 
 namespace wh::test {
@@ -135,6 +137,18 @@ TEST_F(Gearbox, ReverseDrivesBackwardsUntilTheEngineWouldOverRev) {
   EXPECT_LT(t.toWheelTorque, 0);
   set_motion(*car, -8, 200);  // 4440 rpm, past the engine's 4200
   EXPECT_EQ(step(-1).toWheelTorque, 0);
+}
+
+TEST_F(Gearbox, WithoutADrivenAxleTheEngineFollowsNoWheels) {
+  // Content without one is refused at load; code may still switch the last one off.
+  for (AxleInfo& axle : car->axleInfos) axle.motor = false;
+  car->motorAxleCount = car->countPoweredAxles();
+  ASSERT_EQ(car->motorAxleCount, 0);
+  car->transmission.gear = 2;
+  set_motion(*car, 3, 80);
+  Transmission& t = step(1);
+  EXPECT_EQ(t.toEngineRpm, 0);
+  EXPECT_TRUE(std::isfinite(t.toWheelTorque));
 }
 
 }  // namespace
