@@ -45,7 +45,9 @@ function(wh_test name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # Every test program tells the leak checker about the GL driver's own
+  # process-long allocations (offscreen rendering).
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/gl_leaks.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE wh_test_support GTest::gtest GTest::gtest_main wh_flags)
   wh_link(${name} ${A_LIBS})
@@ -66,13 +68,18 @@ function(wh_subdirs)
   endforeach()
 endfunction()
 
-# wh_bench(name LIBS...): one Google Benchmark program from the .cpp files of
-# the current bench folder; scripts/bench runs every such program.
+# wh_bench(name [COUNT_ALLOCATIONS] LIBS...): one Google Benchmark program from
+# the .cpp files of the current bench folder; scripts/bench runs every such
+# program. COUNT_ALLOCATIONS replaces the global operator new with a counting
+# one (bench/support/allocation_counter.hpp).
 function(wh_bench name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "COUNT_ALLOCATIONS" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
+  endif()
+  if(A_COUNT_ALLOCATIONS)
+    list(APPEND srcs ${PROJECT_SOURCE_DIR}/bench/support/allocation_counter.cpp)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)

@@ -61,8 +61,21 @@ def group(name, children, pos=(0, 0, 0)):
     return {"name": name, "position": list(pos), "children": children}
 
 
+def ground_tiles():
+    """The ground in tiles of about 180 m: ray tests (wheels) are exact on boxes
+    of this size, less so far from the centre of one huge box."""
+    out = []
+    xs = [-620 + i * 177.15 for i in range(8)]
+    zs = [-420 + i * 168.0 for i in range(6)]
+    for i in range(7):
+        for j in range(5):
+            out.append(flat(f"Ground{i}{j}", xs[i], zs[j], xs[i + 1], zs[j + 1], 0.0,
+                            COLOURS["grass"], 1.0, collider=True))
+    return group("Ground", out)
+
+
 def ground():
-    return [flat("Ground", -620, -420, 620, 420, 0.0, COLOURS["grass"], 1.0, collider=True),
+    return [ground_tiles(),
             flat("CityGround", -600, -330, -50, 215, 0.02, COLOURS["pavement"]),
             flat("JungleGround", RIVER_X1 + 4, 0, 620, 420, 0.02, COLOURS["jungle"]),
             flat("SavannahGround", RIVER_X1 + 4, -420, 620, 0, 0.02, COLOURS["savannah"])]

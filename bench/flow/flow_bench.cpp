@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"

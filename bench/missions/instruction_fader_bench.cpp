@@ -1,32 +1,12 @@
 // Frames of the instruction line typing and of a screen transition once they
-// have started: their cost, and the heap allocations they make per frame
-// (counted by replacing the global operator new in this program).
+// have started: their cost, and the heap allocations they make per frame.
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "flow/fader.hpp"
 #include "missions/runtime_instruction.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace wh {
 namespace {
@@ -51,14 +31,14 @@ void run_frames(benchmark::State& state, bool fade, bool type) {
   if (fade) Fader::Instance->Fade(1000, 1000, 1000, transition::gates);
   if (type) RuntimeInstruction::Instance->PrintInstruction(std::string(100000, 'a'), 1e6f);
   for (int i = 0; i < 120; ++i) world.step(1.0f / 60);  // past the slide in: typing runs
-  const long before = g_allocations.load();
+  const long long before = bench::allocation_count();
   long frames = 0;
   for (auto _ : state) {
     world.step(1.0f / 60);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(double(g_allocations.load() - before) / double(frames));
+      benchmark::Counter(double(bench::allocation_count() - before) / double(frames));
 }
 
 void fader_gates_frame(benchmark::State& s) {

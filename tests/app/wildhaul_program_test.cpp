@@ -17,14 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ProgramRun {
   int code = -1;
   std::string out;  // stdout and stderr
 };
 
-Run run(const std::string& args) {
+ProgramRun run(const std::string& args) {
   const std::string cmd = std::string(WH_WILDHAUL) + " " + args + " 2>&1";
-  Run r;
+  ProgramRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -51,7 +51,7 @@ class TempDir {
 TEST(WildhaulProgram, BadOptionsPrintUsageAndExitTwo) {
   for (const char* args :
        {"--frames", "--frames -3", "--level 11", "--tour 1 --level 2", "--speed fast", "--bogus"}) {
-    const Run r = run(args);
+    const ProgramRun r = run(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: wildhaul"), std::string::npos) << args;
   }
@@ -59,14 +59,15 @@ TEST(WildhaulProgram, BadOptionsPrintUsageAndExitTwo) {
 
 TEST(WildhaulProgram, ASceneThatFailsToLoadIsOneClearErrorAndExitOne) {
   TempDir data;
-  const Run r = run("--headless --data-dir " + data.path().string() + " --scene NoSuchScene");
+  const ProgramRun r =
+      run("--headless --data-dir " + data.path().string() + " --scene NoSuchScene");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("NoSuchScene.json: no such scene file"), std::string::npos) << r.out;
 }
 
 // The whole road of level 1, played by the autopilot through the menus'
 // buttons and the driving axes; the store and analytics then hold its result.
-void expect_level_one_done(const TempDir& data, const Run& r) {
+void expect_level_one_done(const TempDir& data, const ProgramRun& r) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("level 1 completed used_s="), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("limit_s=180"), std::string::npos);
@@ -90,13 +91,14 @@ void expect_level_one_done(const TempDir& data, const Run& r) {
 
 TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheGameplayScene) {
   TempDir data;
-  const Run r = run("--headless --speed 0 --autoplay --level 1 --data-dir " + data.path().string());
+  const ProgramRun r =
+      run("--headless --speed 0 --autoplay --level 1 --data-dir " + data.path().string());
   expect_level_one_done(data, r);
 }
 
 TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   TempDir data;
-  const Run r = run("--headless --speed 0 --autoplay --data-dir " + data.path().string());
+  const ProgramRun r = run("--headless --speed 0 --autoplay --data-dir " + data.path().string());
   expect_level_one_done(data, r);
   EXPECT_NE(r.out.find("scene \"Consent\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"MainMenu\" loaded"), std::string::npos);

@@ -25,8 +25,9 @@ constexpr double LEVEL_MARGIN = 120;  // seconds past the limit before giving up
 const std::map<std::string, std::vector<std::string>>& menu_route() {
   static const std::map<std::string, std::vector<std::string>> route = {
       {"Consent", {"Agree"}},
-      {"MainMenu", {"btnPlay"}},
-      {"LevelSelection", {"btnStoryMode", "Level1", "btnNext"}},
+      {"MainMenu", {"Play"}},
+      // A story tile selects its level and plays it.
+      {"LevelSelection", {"Story", "Level1"}},
   };
   return route;
 }
@@ -105,7 +106,12 @@ void Autopilot::press_buttons(const std::vector<std::string>& names) {
 
 bool Autopilot::tap(const Object& button) {
   Vec2 point;
-  if (!world_.system<Ui>().screen_point_of(button, point)) return false;
+  Ui& ui = world_.system<Ui>();
+  if (!ui.screen_point_of(button, point)) return false;
+  // Only a button a person could press: not covered by an ad, a panel or a shade.
+  const Object* top = ui.hit_test(point).object;
+  if (!top || (top != &button && !top->is_child_of(&button))) return false;
+  Log::info("autopilot: tap {} at ({:.0f}, {:.0f})", button.path(), point.x, point.y);
   world_.system<Input>().feed_mouse_button(PointerButton::Primary, true, point);
   tap_up_ = point;
   last_tap_ = world_.clock().unscaled_time();

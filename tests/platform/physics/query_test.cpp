@@ -134,3 +134,33 @@ TEST_F(Casts, TriangleMeshIsHitFromEitherSide) {
 
 }  // namespace
 }  // namespace wh::test
+
+namespace wh::test {
+namespace {
+
+// Short rays far from the centre of a large box (a wheel's ray over the
+// world's ground) must hit it every time. Far out on a box this size the hit
+// may be up to about a decimetre short: the world's ground is laid in tiles.
+TEST(RaycastLargeBox, ShortRaysHitEverywhereOnAWideGround) {
+  TestWorld w;
+  w.load(R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0], "scale": [1240, 1, 840],
+    "components": [{"type": "BoxCollider"}]}]})");
+  w.step(2);
+  Physics& physics = w->system<Physics>();
+  int misses = 0, rays = 0;
+  float worst = 0;
+  for (float x = -600; x <= 600; x += 23.7f)
+    for (float z = -400; z <= 400; z += 19.3f) {
+      ++rays;
+      const auto hit = physics.raycast({x, 0.6f, z}, {0, -1, 0}, 1.0f);
+      if (!hit)
+        ++misses;
+      else
+        worst = std::max(worst, std::abs(hit->distance - 0.6f));
+    }
+  EXPECT_EQ(misses, 0) << "of " << rays << " rays";
+  EXPECT_LT(worst, 0.2f);
+}
+
+}  // namespace
+}  // namespace wh::test

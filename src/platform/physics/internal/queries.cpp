@@ -34,11 +34,13 @@ Collider* part_of(const btCollisionObject* o, int index, uint32_t mask) {
 
 class RayCallback : public btCollisionWorld::RayResultCallback {
  public:
-  RayCallback(uint32_t mask, bool triggers, const btCollisionObject* skip)
+  RayCallback(uint32_t mask, bool triggers, const btCollisionObject* skip, bool exact = true)
       : mask_(mask), triggers_(triggers), skip_(skip) {
     // Bullet's default ray test against convex shapes stops a centimetre or so short of
     // boxes, and not always by the same amount; wheels resting on the hit would shake.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    // The GJK test is exact but now and then misses a large box far from its centre,
+    // so a miss is tried again the default way (see ray_test).
+    if (exact) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
 
   bool needsCollision(btBroadphaseProxy* bp) const override {
@@ -69,6 +71,17 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
   bool triggers_;
   const btCollisionObject* skip_;
 };
+
+// The exact ray test, and the default one where that found nothing.
+RayCallback ray_test(PhysicsImpl& p, const btVector3& from, const btVector3& to, uint32_t mask,
+                     bool triggers, const btCollisionObject* skip) {
+  RayCallback exact(mask, triggers, skip, true);
+  p.dynamics.rayTest(from, to, exact);
+  if (exact.collider) return exact;
+  RayCallback fallback(mask, triggers, skip, false);
+  p.dynamics.rayTest(from, to, fallback);
+  return fallback;
+}
 
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
  public:
@@ -129,8 +142,7 @@ std::optional<RaycastHit> cast_ray(PhysicsImpl& p, Vec3 origin, Vec3 direction, 
   float dist;
   if (!make_ray(origin, direction, max_distance, dir, dist)) return std::nullopt;
   const btVector3 from = to_bt(origin), to = to_bt(origin + dir * dist);
-  RayCallback cb(layer_mask, hit_triggers, nullptr);
-  p.dynamics.rayTest(from, to, cb);
+  RayCallback cb = ray_test(p, from, to, layer_mask, hit_triggers, nullptr);
   if (!cb.collider) return std::nullopt;
   RaycastHit hit;
   hit.distance = cb.m_closestHitFraction * dist;
@@ -161,8 +173,7 @@ std::optional<RaycastHit> cast_sphere(PhysicsImpl& p, Vec3 origin, float radius,
 
 GroundHit cast_solid_ray(PhysicsImpl& p, const btVector3& from, const btVector3& to,
                          const btCollisionObject* own) {
-  RayCallback cb(ALL_LAYERS, false, own);
-  p.dynamics.rayTest(from, to, cb);
+  RayCallback cb = ray_test(p, from, to, ALL_LAYERS, false, own);
   GroundHit g;
   if (!cb.collider) return g;
   g.hit = true;

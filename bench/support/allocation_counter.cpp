@@ -1,7 +1,7 @@
 // Replacements of the global allocation functions that count each call. They
 // live in their own file so that the compiler never sees a replaced new
 // inlined next to a delete and takes the pair for a mismatch.
-#include "allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 
 #include <atomic>
 #include <cstdlib>
