@@ -24,8 +24,11 @@ struct DrawItem {
   bool transparent;
 };
 
-// The scene lighting for one view.
-struct Lighting {
+// The scene lighting for one view. Not called `Lighting`: the game has a
+// component of that name in this namespace, and two classes of one name break
+// the one-definition rule; the loader then gives both the same implicit
+// constructor, and this one's fields stay unset.
+struct ViewLighting {
   Vec3 sun_dir{0, -1, 0};
   Vec3 sun_color{0};
   Vec3 ambient{0.4f};

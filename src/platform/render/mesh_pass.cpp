@@ -93,7 +93,7 @@ void MeshPass::upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>&
   stats.instances_drawn += int(batch.size());
 }
 
-void MeshPass::set_lighting(const ViewSetup& view, const Lighting& l) {
+void MeshPass::set_lighting(const ViewSetup& view, const ViewLighting& l) {
   lit_.use();
   lit_.set("u_view_proj", view.view_proj);
   lit_.set("u_shadow_vp", l.shadow_vp);
@@ -131,7 +131,8 @@ void MeshPass::prepare(const std::vector<DrawItem>& items, const ViewSetup& view
   }
 }
 
-void MeshPass::draw_opaque(const ViewSetup& view, const Lighting& lighting, RenderStats& stats) {
+void MeshPass::draw_opaque(const ViewSetup& view, const ViewLighting& lighting,
+                           RenderStats& stats) {
   set_lighting(view, lighting);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -152,7 +153,7 @@ void MeshPass::draw_opaque(const ViewSetup& view, const Lighting& lighting, Rend
   glBindVertexArray(0);
 }
 
-void MeshPass::draw_transparent(const ViewSetup& view, const Lighting& lighting,
+void MeshPass::draw_transparent(const ViewSetup& view, const ViewLighting& lighting,
                                 RenderStats& stats) {
   if (transparent_.empty()) return;
   set_lighting(view, lighting);

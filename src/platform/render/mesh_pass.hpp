@@ -26,8 +26,8 @@ class MeshPass {
   // Sorts what `view` sees; then the opaque part, and later (after the
   // ground decals) the see-through part.
   void prepare(const std::vector<DrawItem>& items, const ViewSetup& view);
-  void draw_opaque(const ViewSetup& view, const Lighting& lighting, RenderStats& stats);
-  void draw_transparent(const ViewSetup& view, const Lighting& lighting, RenderStats& stats);
+  void draw_opaque(const ViewSetup& view, const ViewLighting& lighting, RenderStats& stats);
+  void draw_transparent(const ViewSetup& view, const ViewLighting& lighting, RenderStats& stats);
   // Depth of the shadow casters seen by `light_vp`.
   void draw_depth(const std::vector<DrawItem>& items, const Mat4& light_vp, RenderStats& stats);
 
@@ -54,7 +54,7 @@ class MeshPass {
   }
 
   void upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>& batch, RenderStats& stats);
-  void set_lighting(const ViewSetup& view, const Lighting& lighting);
+  void set_lighting(const ViewSetup& view, const ViewLighting& lighting);
 
   GlProgram lit_;
   GlProgram depth_;

@@ -68,7 +68,7 @@ struct Renderer::Impl {
   void stop_gpu();
   void handle_event(const void* event);
   void gather();
-  Lighting lighting_for(const Camera& cam, const QualitySettings& q) const;
+  ViewLighting lighting_for(const Camera& cam, const QualitySettings& q) const;
   ViewSetup view_of(const Camera& cam, int target_height) const;
   void draw_view(const Camera& cam, FrameTarget& target, bool main_view, const QualitySettings& q);
   void draw_render_textures(const QualitySettings& q);
@@ -176,8 +176,8 @@ void Renderer::Impl::gather() {
   }
 }
 
-Lighting Renderer::Impl::lighting_for(const Camera& cam, const QualitySettings& q) const {
-  Lighting l;
+ViewLighting Renderer::Impl::lighting_for(const Camera& cam, const QualitySettings& q) const {
+  ViewLighting l;
   const RenderSettings* rs = scene.settings();
   l.ambient = rs ? Vec3(rs->ambientLight) : DEFAULT_AMBIENT;
   if (rs && rs->fog) {
@@ -225,7 +225,7 @@ ViewSetup Renderer::Impl::view_of(const Camera& cam, int target_height) const {
 void Renderer::Impl::draw_view(const Camera& cam, FrameTarget& target, bool main_view,
                                const QualitySettings& q) {
   const ViewSetup view = view_of(cam, target.height());
-  Lighting lighting = lighting_for(cam, q);
+  ViewLighting lighting = lighting_for(cam, q);
   if (main_view) shadow.render(meshes, items, view, q, lighting, stats);
   target.bind();
   const Color bg = cam.backgroundColor;

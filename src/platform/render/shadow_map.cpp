@@ -69,7 +69,7 @@ Mat4 ShadowMap::light_matrix(const ViewSetup& view, Vec3 sun_dir, float distance
 }
 
 void ShadowMap::render(MeshPass& meshes, const std::vector<DrawItem>& items, const ViewSetup& view,
-                       const QualitySettings& quality, Lighting& lighting, RenderStats& stats) {
+                       const QualitySettings& quality, ViewLighting& lighting, RenderStats& stats) {
   if (quality.shadow_map_size <= 0 || glm::length(lighting.sun_color) <= 0) return;
   if (!ensure(quality.shadow_map_size)) return;
   const Mat4 light_vp = light_matrix(view, lighting.sun_dir, quality.shadow_distance);

@@ -23,7 +23,7 @@ class ShadowMap {
   // Draws the map and fills the shadow fields of `lighting`; leaves them
   // off if the map cannot be made.
   void render(MeshPass& meshes, const std::vector<DrawItem>& items, const ViewSetup& view,
-              const QualitySettings& quality, Lighting& lighting, RenderStats& stats);
+              const QualitySettings& quality, ViewLighting& lighting, RenderStats& stats);
 
  private:
   bool ensure(int size);
