@@ -13,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/store/store_system.hpp"
+#include "support/scene_json.hpp"
 #include "support/test_world.hpp"
 
 namespace wh::test {
@@ -29,23 +30,6 @@ fs::path make_temp_dir() {
 
 void write_file(const fs::path& file, const std::string& text) {
   std::ofstream(file) << text;
-}
-
-json object(std::string name, json components = json::array(), json children = json::array()) {
-  json o = {{"name", std::move(name)}};
-  if (!components.empty()) o["components"] = std::move(components);
-  if (!children.empty()) o["children"] = std::move(children);
-  return o;
-}
-
-json inactive(json o) {
-  o["active"] = false;
-  return o;
-}
-
-json at_height(json o, float y) {
-  o["position"] = {0, y, 0};
-  return o;
 }
 
 json panels() {
@@ -116,23 +100,6 @@ json level_manager(const GameplayContent& c) {
   return lm;
 }
 
-json game_manager() {
-  return {{"type", "GameManager"},
-          {"pnLevelComplete", "Canvas/pnLevelComplete"},
-          {"pnGamePlay", "Canvas/pnGamePlay"},
-          {"pnGameOver", "Canvas/pnGameOver"},
-          {"pnPause", "Canvas/pnPause"},
-          {"nextButton", "Canvas/pnLevelComplete/nextButton"},
-          {"pnPleaseWait", "Canvas/pnPleaseWait"},
-          {"DialogueBg", "Canvas/DialogueBg"},
-          {"CarControls", "Canvas/CarControls"},
-          {"ShootingControls", "Canvas/ShootingControls"},
-          {"TeacherControls", "Canvas/TeacherControls"},
-          {"Map", "Canvas/MapHolder/Map"},
-          {"TourUnlockInfo", "Canvas/pnLevelComplete/TourUnlockInfo"},
-          {"CongratsText", "Canvas/pnLevelComplete/CongratsText"}};
-}
-
 json spawns(int n) {
   json out = json::array();
   for (int i = 0; i < n; ++i) {
@@ -186,7 +153,7 @@ json FlowWorld::gameplay_scene(const GameplayContent& c) {
   canvas["children"].push_back(countdown());
   canvas["children"].push_back(time_over());
   canvas["children"].push_back(minimap());
-  json managers = object("Managers", {game_manager(), level_manager(c)});
+  json managers = object("Managers", {game_manager_component(), level_manager(c)});
   return {
       {"objects",
        {canvas, managers, object("Levels", json::array(), level_roots("Level", c.levels)),

@@ -11,23 +11,6 @@
 
 namespace wh::test {
 
-json object(std::string name, json components, json children) {
-  json o = {{"name", std::move(name)}};
-  if (!components.empty()) o["components"] = std::move(components);
-  if (!children.empty()) o["children"] = std::move(children);
-  return o;
-}
-
-json inactive(json o) {
-  o["active"] = false;
-  return o;
-}
-
-json placed(json o, Vec3 p) {
-  o["position"] = {p.x, p.y, p.z};
-  return o;
-}
-
 json vehicle(std::string name, std::string tag, Vec3 position) {
   const std::string path = "Level/" + name + "/";
   json wheel = {{"type", "WheelCollider"}, {"radius", 0.4}};
@@ -69,11 +52,6 @@ json speech_panel(std::string name) {
 }
 
 namespace {
-
-json at_height(json o, float y) {
-  o["position"] = {0, y, 0};
-  return o;
-}
 
 json panels() {
   return {object("pnGamePlay"),
@@ -129,20 +107,7 @@ json minimap() {
 }
 
 json managers(float time_limit) {
-  json gm = {{"type", "GameManager"},
-             {"pnLevelComplete", "Canvas/pnLevelComplete"},
-             {"pnGamePlay", "Canvas/pnGamePlay"},
-             {"pnGameOver", "Canvas/pnGameOver"},
-             {"pnPause", "Canvas/pnPause"},
-             {"nextButton", "Canvas/pnLevelComplete/nextButton"},
-             {"pnPleaseWait", "Canvas/pnPleaseWait"},
-             {"DialogueBg", "Canvas/DialogueBg"},
-             {"CarControls", "Canvas/CarControls"},
-             {"ShootingControls", "Canvas/ShootingControls"},
-             {"TeacherControls", "Canvas/TeacherControls"},
-             {"Map", "Canvas/MapHolder/Map"},
-             {"TourUnlockInfo", "Canvas/pnLevelComplete/TourUnlockInfo"},
-             {"CongratsText", "Canvas/pnLevelComplete/CongratsText"}};
+  json gm = game_manager_component();
   json lm = {{"type", "LevelManager"},
              {"Levels", {"Level"}},
              {"levelTime", {time_limit}},

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/scene_json.hpp"
 #include "support/test_world.hpp"
 
 namespace wh {
@@ -22,10 +23,6 @@ class Timer;
 namespace wh::test {
 
 using nlohmann::json;
-
-json object(std::string name, json components = json::array(), json children = json::array());
-json inactive(json o);
-json placed(json o, Vec3 position);
 
 // A drivable vehicle with its rigid body, a box collider and one driven
 // axle, free of gravity so that it rolls on at the speed it is given.
