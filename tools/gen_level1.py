@@ -22,6 +22,7 @@ OFFICE_FRONT = (-95.0, -240.0)    # pavement east of the principal's office
 CAR_START = (-77.0, 0.6, -252.0)  # the car waits on the street, heading north
 CAR_PARK = (world.ZOO_GATE_X + 41, 215.0)
 ZOO_TALK = (world.ZOO_GATE_X, 252.0)  # just inside the gate
+INSTRUCTION = "Drive to the zoo car park."
 
 ROUTE = [(-77, -225), (-77, 150), (-75, 168), (-66, 176), (70, 177), (84, 181), (92, 190),
          (94, 200), (104, 208), (118, 213), (CAR_PARK[0], CAR_PARK[1])]
@@ -36,10 +37,11 @@ def mesh(name, kind, pos, scale, colour, rot=None, shadow=True):
     return o
 
 
-def ui(name, pos, size, components, children=None, active=True, anchor=(0.5, 0.5)):
+def ui(name, pos, size, components, children=None, active=True, anchor=(0.5, 0.5),
+       pivot=(0.5, 0.5)):
     o = {"name": name, "position": list(pos) + [0] if len(pos) == 2 else list(pos),
          "components": [{"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
-                         "sizeDelta": list(size)}] + components}
+                         "pivot": list(pivot), "sizeDelta": list(size)}] + components}
     if children:
         o["children"] = children
     if not active:
@@ -58,12 +60,35 @@ def speech_panel(name, x, speaker, colour):
     ], active=False, anchor=(0.5, 0))
 
 
-def talk_canvas(name, order):
+def skip_button(target, component):
+    """Top right, beside the pause button: plays the conversation fast to its end."""
+    return ui("Skip", (-140, -24), (150, 72), [
+        {"type": "Image", "color": "#14181ec0", "raycastTarget": True},
+        {"type": "Button", "onClick": [{"target": target, "component": component,
+                                        "operation": "Skip"}]}], [
+        ui("Label", (0, 0), (150, 72), [{"type": "Text", "text": "SKIP >>", "fontSize": 26,
+                                         "bold": True, "color": "#ffffff",
+                                         "alignment": "MiddleCenter", "wrap": False}])],
+        active=False, anchor=(1, 1), pivot=(1, 1))
+
+
+def screen_side(cam_pos, look_at, point):
+    """-1 when `point` shows on the left half of the camera's view, 1 on the right."""
+    fx, fz = look_at[0] - cam_pos[0], look_at[2] - cam_pos[2]
+    rx, rz = fz, -fx  # the camera's right: +x when it looks along +z
+    dx, dz = point[0] - cam_pos[0], point[2] - cam_pos[2]
+    return 1 if dx * rx + dz * rz > 0 else -1
+
+
+def talk_canvas(name, order, view, principal, officer, skip):
+    """Each speech panel on the side of the screen where its speaker stands."""
+    cam_pos, look_at = view
     return {"name": name, "components": [{"type": "Canvas", "sortingOrder": order}],
-            "children": [speech_panel("PrincipalCanv", -300, "Mr George, the principal",
-                                      "#2a4a7acc"),
-                         speech_panel("OfficerCanv", 300, "Catherine, the officer",
-                                      "#3a5a2acc")]}
+            "children": [speech_panel("PrincipalCanv", 300 * screen_side(cam_pos, look_at, principal),
+                                      "Mr George, the principal", "#2a4a7acc"),
+                         speech_panel("OfficerCanv", 300 * screen_side(cam_pos, look_at, officer),
+                                      "Catherine, the officer", "#3a5a2acc"),
+                         skip_button(*skip)]}
 
 
 def look_rotation(pos, target):
@@ -85,12 +110,13 @@ def figure(name, template, pos, yaw):
 
 def cutscene_set():
     x, z = OFFICE_FRONT
+    principal, officer = (x - 1.0, 0, z + 1.4), (x + 0.6, 0, z - 1.2)
+    view = ((x + 7.5, 1.9, z + 0.5), (x - 0.2, 1.4, z + 0.1))
     return {"name": "Scene", "children": [
-        figure("Principal", "Principal", (x - 1.0, 0, z + 1.4), 120),
-        figure("Officer", "Officer", (x + 0.6, 0, z - 1.2), -60),
-        camera("CutsceneCam", (x + 7.5, 1.9, z + 0.5), (x - 0.2, 1.4, z + 0.1), active=True,
-               fov=40),
-        talk_canvas("TalkCanvas", 5),
+        figure("Principal", "Principal", principal, 120),
+        figure("Officer", "Officer", officer, -60),
+        camera("CutsceneCam", *view, active=True, fov=40),
+        talk_canvas("TalkCanvas", 5, view, principal, officer, ("Level1/Scene", "StartCutscene")),
     ], "components": [{"type": "StartCutscene",
                        "Scene": "Level1/Scene",
                        "PrincipalAnim": "Level1/Scene/Principal",
@@ -100,7 +126,9 @@ def cutscene_set():
                        "PrincipalText": "Level1/Scene/TalkCanvas/PrincipalCanv/Line",
                        "OfficerText": "Level1/Scene/TalkCanvas/OfficerCanv/Line",
                        "Car": "Level1/Car", "CarCam": "Level1/CarCam",
-                       "Arrows": "Level1/Arrows"}]}
+                       "Arrows": "Level1/Arrows",
+                       "SkipButton": "Level1/Scene/TalkCanvas/Skip",
+                       "Instruction": INSTRUCTION}]}
 
 
 def arrows():
@@ -132,7 +160,8 @@ def parking_trigger():
          "PrincipalCanv": "Level1/Arrival/TalkCanvas/PrincipalCanv",
          "OfficerCanv": "Level1/Arrival/TalkCanvas/OfficerCanv",
          "PrincipalText": "Level1/Arrival/TalkCanvas/PrincipalCanv/Line",
-         "OfficerText": "Level1/Arrival/TalkCanvas/OfficerCanv/Line"}],
+         "OfficerText": "Level1/Arrival/TalkCanvas/OfficerCanv/Line",
+         "SkipButton": "Level1/Arrival/TalkCanvas/Skip"}],
             "scale": [12, 4, 9], "children": [
                 {"name": "Marker", "position": [0, 0.4, 0], "scale": [1 / 12, 1 / 4, 1 / 9],
                  "children": [mesh("Pin", "cone", (0, 2.5, 0), (1.4, 2.0, 1.4), "#40e060",
@@ -160,12 +189,18 @@ def parking_car():
                "children": body}]}
 
 
+def zoo_view():
+    return (ZOO_TALK[0], 1.9, ZOO_TALK[1] - 6), (ZOO_TALK[0], 1.4, ZOO_TALK[1])
+
+
 def arrival():
     x, z = ZOO_TALK
+    principal, officer = (x - 1.2, 0, z), (x + 1.2, 0, z)
     return {"name": "Arrival", "children": [
-        figure("Principal", "Principal", (x - 1.2, 0, z), 90),
-        figure("Officer", "Officer", (x + 1.2, 0, z), -90),
-        talk_canvas("TalkCanvas", 5)]}
+        figure("Principal", "Principal", principal, 90),
+        figure("Officer", "Officer", officer, -90),
+        talk_canvas("TalkCanvas", 5, zoo_view(), principal, officer,
+                    ("Level1/ZooParking", "Level1Parking"))]}
 
 
 def route():
@@ -187,8 +222,7 @@ def level():
         arrows(),
         parking_trigger(),
         camera("ParkingCam", (x + 22, 9, z - 22), (x - 4, 0.5, z + 2)),
-        camera("ZooCam", (ZOO_TALK[0], 1.9, ZOO_TALK[1] - 6), (ZOO_TALK[0], 1.4, ZOO_TALK[1]),
-               fov=45),
+        camera("ZooCam", *zoo_view(), fov=45),
         parking_car(),
         arrival(),
         route(),

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -63,6 +64,25 @@ TEST(WildhaulProgram, ASceneThatFailsToLoadIsOneClearErrorAndExitOne) {
       run("--headless --data-dir " + data.path().string() + " --scene NoSuchScene");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("NoSuchScene.json: no such scene file"), std::string::npos) << r.out;
+}
+
+// The loading screen counts to 100 and asks for a gameplay scene that cannot
+// be read: the run stops there with the loader's message, not a frozen "100".
+TEST(WildhaulProgram, AGameplaySceneThatFailsFromTheLoadingScreenIsOneErrorAndExitOne) {
+  TempDir data, content;
+  fs::create_directories(content.path() / "scenes");
+  std::ofstream(content.path() / "scenes/LoadingScene.json") << R"({"objects": [
+      {"name": "Loader", "components": [{"type": "LoadingScene", "countText": "Loader/Count"}],
+       "children": [{"name": "Count", "components": [{"type": "Text"}]}]}]})";
+  std::ofstream(content.path() / "scenes/GamePlay.json") << R"({"objects": [)";
+  const ProgramRun r = run("--headless --frames 2000 --scene LoadingScene --data-dir " +
+                           data.path().string() + " --content " + content.path().string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("wildhaul: " + (content.path() / "scenes/GamePlay.json").string() +
+                       ": /: not valid JSON"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("summary frames=2000"), std::string::npos) << "the run went on: " << r.out;
 }
 
 // The whole road of level 1, played by the autopilot through the menus'

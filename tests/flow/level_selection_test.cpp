@@ -17,6 +17,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -56,7 +57,7 @@ class Selection : public ::testing::Test {
     return find_path(w.world(), button + "/" + child)->active_self();
   }
 
-  TestWorld w;
+  TestWorld w{1, content_with_every_level_playable()};
 };
 
 TEST_F(Selection, FirstVisitCreatesTheTourKeysOnceAndKeepsAnEarlierUnlock) {
@@ -142,7 +143,7 @@ TEST_F(Selection, StoryThenTourChoiceHighlightsStoresAndShowsNextOnlyWhenOpen) {
   };
   for (const Case c : {Case{0, false}, Case{1, true}}) {
     SCOPED_TRACE(c.tourlev1);
-    TestWorld fresh;
+    TestWorld fresh(1, content_with_every_level_playable());
     start_fresh_run(fresh);
     store_of(fresh.world()).set("tourlev1", c.tourlev1);
     enter(fresh, "LevelSelection");
@@ -159,7 +160,10 @@ TEST_F(Selection, StoryThenTourChoiceHighlightsStoresAndShowsNextOnlyWhenOpen) {
     ASSERT_TRUE(tap(fresh, tour_path(1)));
     for (int i = 0; i < TOURS; ++i)
       EXPECT_EQ(find_path(fresh.world(), tour_path(i) + "/selectImg")->active_self(), i == 1);
-    EXPECT_EQ(s.TourInfoText->text, s.tourInfo[1]);
+    // A locked tour says what opens it; an open one only what it is.
+    EXPECT_EQ(s.TourInfoText->text,
+              c.tourlev1 == 1 ? s.tourInfo[1] : s.tourInfo[1] + " " + s.tourLockInfo[1]);
+    EXPECT_EQ(find_path(fresh.world(), tour_path(1) + "/Opens")->active_self(), c.tourlev1 == 0);
     EXPECT_EQ(store_of(fresh.world()).get("curtourlevel"), 1);
     EXPECT_EQ(store_of(fresh.world()).get("mode"), 1);
     EXPECT_EQ(store_of(fresh.world()).get("level"), 2) << "the story choice stays stored";

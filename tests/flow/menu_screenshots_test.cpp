@@ -18,6 +18,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/ui.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -43,7 +44,7 @@ class MenuScreenshot : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(MenuScreenshot, MatchesTheReference) {
   const Shot& shot = GetParam();
-  OffscreenWorld w(WIDTH, HEIGHT);
+  OffscreenWorld w(WIDTH, HEIGHT, 0, content_with_every_level_playable());
   ASSERT_TRUE(w.opened());
   start_fresh_run(w);
   if (shot.before) shot.before(w);

@@ -76,6 +76,7 @@ class Input : public System {
   bool get_pointer_button_down(PointerButton b) const { return devices_.went_down(control_of(b)); }
   bool get_pointer_button_up(PointerButton b) const { return devices_.went_up(control_of(b)); }
   bool get_gamepad_button(GamepadButton b) const { return devices_.held(control_of(b)); }
+  bool get_gamepad_button_down(GamepadButton b) const { return devices_.went_down(control_of(b)); }
 
   // The mouse, or the last touch that moved.
   Vec2 pointer_position() const { return pointer_position_; }
