@@ -88,6 +88,40 @@ def fill_car_controls(canvas):
                 group["children"] = car_controls()
 
 
+def minimap_markers(minimap):
+    """The minimap follows whatever the player drives or walks (tagged "Player")
+    and shows a marker for it, turned to its heading, and one for the goal."""
+    base = "Minimap/MinimapCanvas/RootAlpha/MapView"
+    for o in minimap["children"]:
+        if o["name"] == "Map":
+            for c in o["components"]:
+                if c["type"] == "MinimapFollow":
+                    c["follow_tag"] = "Player"
+        if o["name"] == "MinimapCanvas":
+            root = o["children"][0]
+            view = root["children"][0]
+            view["children"] = [
+                {"name": "Goal", "components": [
+                    rect((0.5, 0.5), (0.5, 0.5), (26, 26)),
+                    {"type": "Image", "picture": "ring", "color": "#30e050", "raycastTarget": False}],
+                 "children": [{"name": "Dot", "components": [
+                     rect((0.5, 0.5), (0.5, 0.5), (10, 10)),
+                     {"type": "Image", "picture": "circle", "color": "#30e050",
+                      "raycastTarget": False}]}]},
+                {"name": "Player", "components": [rect((0.5, 0.5), (0.5, 0.5), (16, 16))],
+                 "children": [
+                     {"name": "Body", "components": [
+                         rect((0.5, 0.5), (0.5, 0.5), (16, 16)),
+                         {"type": "Image", "picture": "circle", "color": "#ffd21f",
+                          "raycastTarget": False}]},
+                     {"name": "Nose", "position": [0, 12, 0], "components": [
+                         rect((0.5, 0.5), (0.5, 0.5), (6, 12)),
+                         {"type": "Image", "color": "#ffd21f", "raycastTarget": False}]}]},
+            ]
+    minimap["components"] = [{"type": "MinimapMarkers", "map": "Minimap/Map", "view": base,
+                              "playerMarker": base + "/Player", "goalMarker": base + "/Goal"}]
+
+
 def main():
     doc = json.loads(SCENE.read_text())
     objs = [o for o in doc["objects"] if o["name"] not in ("World", "Overlay")]
@@ -102,6 +136,8 @@ def main():
             o["children"] = [c for c in o["children"] if c["name"] != "Instruction"]
             o["children"].append(instruction_panel())
             fill_car_controls(o)
+        if o["name"] == "Minimap":
+            minimap_markers(o)
         if o["name"] == "GameManager":
             for c in o["components"]:
                 if c["type"] == "GameManager":

@@ -12,6 +12,7 @@
 
 #include "platform/services/analytics.hpp"
 #include "platform/store/store.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -83,6 +84,29 @@ TEST(WildhaulProgram, AGameplaySceneThatFailsFromTheLoadingScreenIsOneErrorAndEx
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("summary frames=2000"), std::string::npos) << "the run went on: " << r.out;
+}
+
+// Only level 1 holds content: asked for another level, a person gets an
+// error; the autopilot reports the level failed at once.
+TEST(WildhaulProgram, ALevelWithoutContentIsAnErrorOrAnImmediateFailure) {
+  const LevelContentFolder content({1}, {});
+  const std::string common =
+      "--headless --speed 0 --frames 3000 --content " + content.path().string() + " --data-dir ";
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case c : {Case{"--level 3", "wildhaul: story level 3 is not yet available"},
+                       Case{"--tour 2", "wildhaul: tour 2 is not yet available"},
+                       Case{"--level 4 --autoplay", "level 4 failed used_s=0.0"},
+                       Case{"--tour 0 --autoplay", "tour 0 failed used_s=0.0"}}) {
+    SCOPED_TRACE(c.args);
+    TempDir data;
+    const ProgramRun r = run(common + data.path().string() + " " + c.args);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames=3000"), std::string::npos) << "it waited: " << r.out;
+  }
 }
 
 // The whole road of level 1, played by the autopilot through the menus'
