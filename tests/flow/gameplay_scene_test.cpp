@@ -2,8 +2,10 @@
 // and its buttons work when pressed on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "app/autopilot/autopilot_route.hpp"
 #include "flow/dont_destroy_on_load.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/level_manager.hpp"
@@ -364,6 +366,65 @@ TEST_F(GamePlayScene, TheMinimapFollowsTheCarAndMarksItsHeadingAndTheGoal) {
   EXPECT_LE(std::abs(local.x), box.size().x / 2);
   EXPECT_LE(std::abs(local.y), box.size().y / 2);
   EXPECT_GT(std::max(std::abs(local.x), std::abs(local.y)), box.size().x / 2 - 20) << "on the edge";
+}
+
+// Level 1's guidance along the route the autopilot drives: never more than
+// 80 m without a chevron on the road or a sign, and at every turn a tall sign
+// at the junction that faces the driver coming up to it.
+TEST_F(GamePlayScene, LevelOneGuidesTheDriverAllAlongTheRoute) {
+  const AutopilotRoute* route =
+      find_any("Levels/Level1/AutopilotRoute")->get_component<AutopilotRoute>();
+  ASSERT_NE(route, nullptr);
+  std::vector<Vec3> chevrons, signs, sign_facing;
+  float sign_height = 0;
+  for (const Object* a : find_any("Levels/Level1/Arrows")->children()) {
+    const bool sign = a->name().rfind("TurnSign", 0) == 0;
+    (sign ? signs : chevrons).push_back(a->node().position());
+    if (!sign) continue;
+    sign_facing.push_back(a->node().forward());
+    if (const Object* board = a->find_child("Board"))
+      sign_height = std::max(sign_height, board->node().position().y);
+  }
+  ASSERT_FALSE(chevrons.empty());
+  ASSERT_FALSE(signs.empty());
+  EXPECT_GE(sign_height, 4.5f) << "signs stand high enough to be seen over the traffic";
+  const auto flat = [](Vec3 v) { return Vec2(v.x, v.z); };
+  const auto near_any = [&](const std::vector<Vec3>& set, Vec2 p, float r) {
+    return std::any_of(set.begin(), set.end(),
+                       [&](Vec3 q) { return glm::length(flat(q) - p) < r; });
+  };
+  // Walk the route a metre at a time.
+  std::vector<Vec2> walk;
+  std::vector<Vec2> heading;
+  for (size_t i = 0; i + 1 < route->points.size(); ++i) {
+    const Vec2 a = flat(route->points[i]), b = flat(route->points[i + 1]);
+    const float len = glm::length(b - a);
+    for (float t = 0; t < len; t += 1) {
+      walk.push_back(a + (b - a) * (t / len));
+      heading.push_back((b - a) / len);
+    }
+  }
+  int since = 0, longest = 0;
+  for (const Vec2 p : walk) {
+    since = near_any(chevrons, p, 4) || near_any(signs, p, 15) ? 0 : since + 1;
+    longest = std::max(longest, since);
+  }
+  EXPECT_LE(longest, 80) << "metres of route without guidance";
+  // Turns: where the heading 20 m on differs from the heading 20 m back by 60 degrees or more.
+  int turns = 0;
+  for (size_t i = 20; i + 20 < walk.size(); i += 10) {
+    const Vec2 before = heading[i - 20], after = heading[i + 20];
+    if (glm::dot(before, after) > 0.5f) continue;
+    ++turns;
+    SCOPED_TRACE(testing::Message() << "turn at " << walk[i].x << ", " << walk[i].y);
+    bool faced = false;
+    for (size_t k = 0; k < signs.size(); ++k)
+      faced |= glm::length(flat(signs[k]) - walk[i]) < 35 &&
+               glm::dot(glm::normalize(flat(sign_facing[k])), before) > 0.7f;
+    EXPECT_TRUE(faced) << "no sign at the junction facing the driver";
+    i += 30;  // one turn counted once
+  }
+  EXPECT_GE(turns, 3);
 }
 
 }  // namespace
