@@ -43,16 +43,20 @@ def overlay():
 
 
 def instruction_panel():
-    return {"name": "Instruction", "position": [0, 255, 0], "components": [
-        rect((0.5, 1), (0.5, 1), (820, 86), pivot=(0.5, 1)),
+    """The instruction line, held below the countdown: the line slides between
+    its holder's top (shown) and out of view above the screen (hidden)."""
+    line = {"name": "Instruction", "position": [0, 255, 0], "components": [
+        rect((0.5, 1), (0.5, 1), (760, 86), pivot=(0.5, 1)),
         {"type": "Image", "color": "#1b2b1fd8"},
         {"type": "AudioSource", "clip": "letter", "playOnAwake": False, "volume": 0.5},
-        {"type": "RuntimeInstruction", "messagetext": "Canvas/Instruction/Line",
+        {"type": "RuntimeInstruction", "messagetext": "Canvas/InstructionHolder/Instruction/Line",
          "sound": "letter", "letterPause": 0.2}],
         "children": [{"name": "Line", "components": [
             rect((0, 0), (1, 1), (-40, -16)),
             {"type": "Text", "text": "", "fontSize": 30, "bold": True, "color": "#fff4c0",
              "alignment": "MiddleCenter"}]}]}
+    return {"name": "InstructionHolder", "position": [0, -92, 0], "components": [
+        rect((0.5, 1), (0.5, 1), (760, 0), pivot=(0.5, 1))], "children": [line]}
 
 
 def pedal(name, label, pos, size, anchor, axis, value, colour="#ffffff48"):
@@ -133,7 +137,8 @@ def main():
                     o["children"][i] = {"name": lv["name"], "template": LEVEL_TEMPLATES[lv["name"]],
                                         "active": False}
         if o["name"] == "Canvas":
-            o["children"] = [c for c in o["children"] if c["name"] != "Instruction"]
+            o["children"] = [c for c in o["children"]
+                             if c["name"] not in ("Instruction", "InstructionHolder")]
             o["children"].append(instruction_panel())
             fill_car_controls(o)
         if o["name"] == "Minimap":

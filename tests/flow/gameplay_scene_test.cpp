@@ -246,7 +246,7 @@ TEST_F(GamePlayScene, SkipPlaysTheOpeningConversationFastAndInOrder) {
   EXPECT_TRUE(at("Levels/Level1/Car")->active_in_hierarchy());
   EXPECT_TRUE(at("Levels/Level1/Arrows")->active_in_hierarchy());
   w.run_for(8);
-  EXPECT_EQ(text("Canvas/Instruction/Line"), "Drive to the zoo car park.");
+  EXPECT_EQ(text("Canvas/InstructionHolder/Instruction/Line"), "Drive to the zoo car park.");
 }
 
 // Each speech panel stands on the side of the screen where its speaker is seen.
