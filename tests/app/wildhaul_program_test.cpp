@@ -50,7 +50,8 @@ class TempDir {
 
 TEST(WildhaulProgram, BadOptionsPrintUsageAndExitTwo) {
   for (const char* args :
-       {"--frames", "--frames -3", "--level 11", "--tour 1 --level 2", "--speed fast", "--bogus"}) {
+       {"--frames", "--frames -3", "--level 11", "--tour 1 --level 2", "--speed fast", "--bogus",
+        "--speed nan", "--speed inf", "--speed -1", "--speed 1e-30", "--speed 1e30"}) {
     const ProgramRun r = run(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: wildhaul"), std::string::npos) << args;
