@@ -331,6 +331,11 @@ void Renderer::Impl::draw_frame() {
     glBlitFramebuffer(0, 0, present.width(), present.height(), 0, 0, present.width(),
                       present.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     display.swap();
+  } else {
+    // Nothing swaps an offscreen frame, and when no 3D view is drawn nothing
+    // else waits for one either: the driver then keeps every frame's work
+    // queued. Each frame is finished before the next.
+    glFinish();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   frame_ready = true;
@@ -424,6 +429,9 @@ bool Renderer::save_screenshot(const std::filesystem::path& file, std::string* e
     if (error) *error = "no frame has been drawn";
     return false;
   }
+  // The frame's alpha is what blending left in the target, not transparency
+  // of the picture: a screenshot shows the screen, opaque.
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return write_png(file, image, error);
 }
 
