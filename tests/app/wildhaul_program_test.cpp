@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,13 @@ ProgramRun run(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// The number printed right after `key` in `text`; NaN when the key is missing.
+double number_after(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
 }
 
 class TempDir {
@@ -130,9 +138,15 @@ TEST(WildhaulProgram, ContentTheGameCannotRunWithoutIsRefusedAtTheStart) {
 // buttons and the driving axes; the store and analytics then hold its result.
 void expect_level_one_done(const TempDir& data, const ProgramRun& r) {
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("level 1 completed used_s="), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("limit_s=180"), std::string::npos);
-  EXPECT_NE(r.out.find("summary frames="), std::string::npos);
+  // The time used is a real share of the run: more than nothing, within the
+  // limit, and no more than the simulated time of the whole run.
+  const double used = number_after(r.out, "level 1 completed used_s=");
+  const double limit = number_after(r.out, " limit_s=");
+  const double simulated = number_after(r.out, " sim_s=");
+  EXPECT_EQ(limit, 180) << r.out;
+  EXPECT_GT(used, 10) << r.out;
+  EXPECT_LT(used, limit) << r.out;
+  EXPECT_LT(used, simulated) << r.out;
   {
     Store store(data.path() / "store.sqlite");
     EXPECT_EQ(store.get("levelUnlock"), 2);
