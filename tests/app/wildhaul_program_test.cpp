@@ -15,6 +15,7 @@
 #include "platform/render/image_file.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/store/store.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -131,6 +132,48 @@ TEST(WildhaulProgram, ContentTheGameCannotRunWithoutIsRefusedAtTheStart) {
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(c.message, at + 1), std::string::npos) << "one message: " << r.out;
     EXPECT_EQ(r.out.find("summary frames="), std::string::npos) << "no frame was run";
+  }
+}
+
+// The loading screen counts to 100 and asks for a gameplay scene that cannot
+// be read: the run stops there with the loader's message, not a frozen "100".
+TEST(WildhaulProgram, AGameplaySceneThatFailsFromTheLoadingScreenIsOneErrorAndExitOne) {
+  TempDir data, content;
+  fs::create_directories(content.path() / "scenes");
+  std::ofstream(content.path() / "scenes/LoadingScene.json") << R"({"objects": [
+      {"name": "Loader", "components": [{"type": "LoadingScene", "countText": "Loader/Count"}],
+       "children": [{"name": "Count", "components": [{"type": "Text"}]}]}]})";
+  std::ofstream(content.path() / "scenes/GamePlay.json") << R"({"objects": [)";
+  const ProgramRun r = run("--headless --frames 2000 --scene LoadingScene --data-dir " +
+                           data.path().string() + " --content " + content.path().string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("wildhaul: " + (content.path() / "scenes/GamePlay.json").string() +
+                       ": /: not valid JSON"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("summary frames=2000"), std::string::npos) << "the run went on: " << r.out;
+}
+
+// Only level 1 holds content: asked for another level, a person gets an
+// error; the autopilot reports the level failed at once.
+TEST(WildhaulProgram, ALevelWithoutContentIsAnErrorOrAnImmediateFailure) {
+  const LevelContentFolder content({1}, {});
+  const std::string common =
+      "--headless --speed 0 --frames 3000 --content " + content.path().string() + " --data-dir ";
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case c : {Case{"--level 3", "wildhaul: story level 3 is not yet available"},
+                       Case{"--tour 2", "wildhaul: tour 2 is not yet available"},
+                       Case{"--level 4 --autoplay", "level 4 failed used_s=0.0"},
+                       Case{"--tour 0 --autoplay", "tour 0 failed used_s=0.0"}}) {
+    SCOPED_TRACE(c.args);
+    TempDir data;
+    const ProgramRun r = run(common + data.path().string() + " " + c.args);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames=3000"), std::string::npos) << "it waited: " << r.out;
   }
 }
 

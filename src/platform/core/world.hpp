@@ -88,6 +88,9 @@ class World {
   bool load_scene_text(std::string_view json_text, std::string_view label,
                        std::string* error = nullptr);
   const std::string& scene_name() const { return scene_name_; }
+  // The message of the first scene load asked with load_scene that failed
+  // (the current scene then stays); empty while none has.
+  const std::string& failed_load() const { return failed_load_; }
   int scene_index() const;
   // Wall-clock milliseconds the last scene load took (file, build, activation).
   double last_load_ms() const { return last_load_ms_; }
@@ -212,6 +215,7 @@ class World {
   double last_load_ms_ = 0;
   std::string pending_scene_;
   bool scene_pending_ = false;
+  std::string failed_load_;
   std::unordered_map<std::type_index, System*> system_index_;
   std::vector<std::unique_ptr<System>> systems_;
 };
