@@ -8,7 +8,7 @@ import json
 from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
-LEVEL_TEMPLATES = {"Level1": "Level1"}
+LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2"}
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):
@@ -57,6 +57,25 @@ def instruction_panel():
              "alignment": "MiddleCenter"}]}]}
     return {"name": "InstructionHolder", "position": [0, -92, 0], "components": [
         rect((0.5, 1), (0.5, 1), (760, 0), pivot=(0.5, 1))], "children": [line]}
+
+
+def shooting_controls(group):
+    """The on-foot half of the shooting controls: a stick to walk (bottom left)
+    and a drag area to look (the right of the screen, above the stick's row).
+    The fire and reload buttons belong to each level's gun."""
+    stick = {"name": "Stick", "position": [50, 40, 0], "components": [
+        rect((0, 0), (0, 0), (240, 240), pivot=(0, 0)),
+        {"type": "Image", "color": "#ffffff40", "picture": "circle", "raycastTarget": True},
+        {"type": "OnScreenStick", "horizontalAxisName": "teachHor",
+         "verticalAxisName": "teachVert"}]}
+    look = {"name": "Look", "components": [
+        rect((0.35, 0), (0.35, 0), (0, 0), pivot=(0, 0)),
+        {"type": "TouchDragArea", "horizontalAxisName": "Mouse X", "verticalAxisName": "Mouse Y",
+         "sensitivity": 0.25}]}
+    # The area runs from the stick's column to the right edge, over the whole height.
+    look["components"][0] = {"type": "UiRect", "anchorMin": [0.35, 0], "anchorMax": [1, 0],
+                             "pivot": [0.5, 0], "sizeDelta": [0, 720]}
+    group["children"] = [look, stick]
 
 
 def pedal(name, label, pos, size, anchor, axis, value, colour="#ffffff48"):
@@ -137,6 +156,10 @@ def main():
                     o["children"][i] = {"name": lv["name"], "template": LEVEL_TEMPLATES[lv["name"]],
                                         "active": False}
         if o["name"] == "Canvas":
+            for c in o["children"]:
+                for g in c.get("children", []):
+                    if c["name"] == "pnGamePlay" and g["name"] == "ShootingControls":
+                        shooting_controls(g)
             o["children"] = [c for c in o["children"]
                              if c["name"] not in ("Instruction", "InstructionHolder")]
             o["children"].append(instruction_panel())

@@ -123,10 +123,11 @@ def wide_button(name, caption, colour, calls, w=320, h=88, position=(0, 0), icon
                position=position)
 
 
-def round_button(name, picture, colour, calls, position, caption=None, size=112, anchor=(0.5, 0.5)):
+def round_button(name, picture, colour, calls, position, caption=None, size=112, anchor=(0.5, 0.5),
+                 caption_width=220):
     children = [icon(picture, size * 0.55, (0, 3))]
     if caption:
-        children.append(obj("Caption", [rect(220, 34, (0.5, 0), (0.5, 1)),
+        children.append(obj("Caption", [rect(caption_width, 34, (0.5, 0), (0.5, 1)),
                                         text(caption, 24, CREAM, True)], position=(0, -8)))
     return obj(name, [rect(size, size, anchor), image("round_button", colour), button(calls)],
                children, position=position)
@@ -138,7 +139,15 @@ def dim_layer(name, children, active=False):
 
 
 def backdrop(name="Backdrop", colour="#ffffff"):
-    return obj(name, [stretch(), image("menu_backdrop", colour)])
+    # Fills any window shape without stretching the picture (the sun stays round).
+    return obj(name, [stretch(), image("menu_backdrop", colour) | {"aspectMode": "Cover"}])
+
+
+def menu_canvas(children):
+    """The menus are laid out on 1280 x 720; at other window shapes the canvas
+    grows in the longer direction instead of shrinking in the shorter one, so
+    every control stays on screen and clear of the banner at the top."""
+    return obj("Canvas", [{"type": "Canvas", "screenMatchMode": "Expand"}], children)
 
 
 def focus_frame():
@@ -232,7 +241,7 @@ def main_menu():
         round_button("Privacy", "icon_privacy", TEAL, menu_call("PrivacyPolicy"), (270, -215),
                      "PRIVACY"),
     ]
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    canvas = menu_canvas([
         backdrop(),
         *shadowed_title("Title", "WILDHAUL", 124, 1000, 150, (0, 200)),
         label("Tagline", "Rescue wild animals. Build the city zoo.", 32, 1000, 50, (0, 112),
@@ -241,8 +250,9 @@ def main_menu():
                     "icon_play", 60),
         obj("SideButtons", [rect(800, 200)], side),
         # Below the top strip, where a banner may show.
+        # Its caption stays inside the screen's edge.
         round_button("ExitButton", "icon_power", RED, menu_call("ExitPan", 1), (-70, -120), "EXIT",
-                     96, (1, 1)),
+                     96, (1, 1), caption_width=130),
         settings_panel(),
         exit_panel(),
         obj("TemporaryLoading", [stretch(), image("", "#0b1d14e6")], [
@@ -367,7 +377,7 @@ def mode_panel():
 
 def level_selection():
     base = "Canvas/"
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    canvas = menu_canvas([
         backdrop("Backdrop", "#b7c4c9"),
         level_panel(),
         tour_panel(),

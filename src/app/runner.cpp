@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/autopilot/autopilot.hpp"
+#include "app/content_check.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "platform/audio/audio.hpp"
@@ -107,6 +108,10 @@ bool Runner::load_first_scene() {
 
 int Runner::run() {
   if (!open_world()) return 1;
+  if (std::string error; !check_required_content(*world_, error)) {
+    Log::error("cannot start: {}", error);
+    return 1;
+  }
   if (!open_display()) return 1;
   if (options_.autoplay) {
     Autopilot::Plan plan;

@@ -94,7 +94,8 @@ void LevelSelection::start() {
 void LevelSelection::create_tour_keys() {
   Store& s = store();
   if (!s.has(TOUR_SET_KEY)) s.set(TOUR_SET_KEY, 0);
-  if (s.get(TOUR_SET_KEY) == 1) return;
+  for (size_t i = 0; i < TourLevel.size(); ++i) s.get_in_range(tour_key(int(i)), 0, 0, 1);
+  if (s.get_in_range(TOUR_SET_KEY, 0, 0, 1) == 1) return;
   s.set(TOUR_SET_KEY, 1);
   for (size_t i = 0; i < TourLevel.size(); ++i) {
     const std::string key = tour_key(int(i));
