@@ -313,6 +313,9 @@ Sequence GameManager::lateMenuGo() {
 }
 
 void GameManager::btn_pause() {
+  // A conversation being skipped runs the clock fast: resume goes back to that.
+  const float scale = world().clock().time_scale();
+  if (scale > 0) resume_time_scale_ = scale;
   world().clock().set_time_scale(0);
   set_active(pnGamePlay, false);
   set_active(pnPause, true);
@@ -322,7 +325,8 @@ void GameManager::btn_pause() {
 }
 
 void GameManager::btn_resume() {
-  world().clock().set_time_scale(1);
+  world().clock().set_time_scale(conversation.get() ? resume_time_scale_ : 1);
+  resume_time_scale_ = 1;
   set_active(pnGamePlay, true);
   set_active(pnPause, false);
   set_active(DialogueBg, false);

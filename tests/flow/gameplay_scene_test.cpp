@@ -439,5 +439,23 @@ TEST_F(GamePlayScene, LevelOneGuidesTheDriverAllAlongTheRoute) {
   EXPECT_GE(turns, 3);
 }
 
+// A pause in the middle of a skip holds it; resuming goes on skipping, and
+// the hand-over still brings the clock back to normal.
+TEST_F(GamePlayScene, APauseDuringASkipResumesTheSkip) {
+  ASSERT_TRUE(press("Levels/Level1/Scene/TalkCanvas/Skip"));
+  w.step(3);
+  GameManager::Instance->btn_pause();
+  EXPECT_EQ(w->clock().time_scale(), 0.0f);
+  w.step(3);
+  GameManager::Instance->btn_resume();
+  EXPECT_EQ(w->clock().time_scale(), TalkSkip::TIME_SCALE);
+  run_to_hand_over(5);
+  ASSERT_TRUE(Timer::Instance->startTimer);
+  EXPECT_EQ(w->clock().time_scale(), 1.0f);
+  GameManager::Instance->btn_pause();
+  GameManager::Instance->btn_resume();
+  EXPECT_EQ(w->clock().time_scale(), 1.0f) << "after the conversation, resume is normal speed";
+}
+
 }  // namespace
 }  // namespace wh::test
