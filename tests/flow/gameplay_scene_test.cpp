@@ -339,6 +339,8 @@ TEST_F(GamePlayScene, CarControlsHoldTheDrivingAxesWhilePressed) {
 // The minimap follows the car once the player has it, and marks the car, its
 // heading and the goal (beyond the picture: at its edge, in its direction).
 TEST_F(GamePlayScene, TheMinimapFollowsTheCarAndMarksItsHeadingAndTheGoal) {
+  EXPECT_FALSE(find_any("Minimap/MinimapCanvas/RootAlpha/MapView/Player")->active_self())
+      << "no player marker before there is a car to drive";
   key(Key::Escape);
   run_to_hand_over(5);
   Object* car = at("Levels/Level1/Car");
