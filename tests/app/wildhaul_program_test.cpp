@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/render/image_file.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/store/store.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -36,6 +38,13 @@ ProgramRun run(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// The number printed right after `key` in `text`; NaN when the key is missing.
+double number_after(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
 }
 
 class TempDir {
@@ -126,13 +135,61 @@ TEST(WildhaulProgram, ContentTheGameCannotRunWithoutIsRefusedAtTheStart) {
   }
 }
 
+// The loading screen counts to 100 and asks for a gameplay scene that cannot
+// be read: the run stops there with the loader's message, not a frozen "100".
+TEST(WildhaulProgram, AGameplaySceneThatFailsFromTheLoadingScreenIsOneErrorAndExitOne) {
+  TempDir data, content;
+  fs::create_directories(content.path() / "scenes");
+  std::ofstream(content.path() / "scenes/LoadingScene.json") << R"({"objects": [
+      {"name": "Loader", "components": [{"type": "LoadingScene", "countText": "Loader/Count"}],
+       "children": [{"name": "Count", "components": [{"type": "Text"}]}]}]})";
+  std::ofstream(content.path() / "scenes/GamePlay.json") << R"({"objects": [)";
+  const ProgramRun r = run("--headless --frames 2000 --scene LoadingScene --data-dir " +
+                           data.path().string() + " --content " + content.path().string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("wildhaul: " + (content.path() / "scenes/GamePlay.json").string() +
+                       ": /: not valid JSON"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("summary frames=2000"), std::string::npos) << "the run went on: " << r.out;
+}
+
+// Only level 1 holds content: asked for another level, a person gets an
+// error; the autopilot reports the level failed at once.
+TEST(WildhaulProgram, ALevelWithoutContentIsAnErrorOrAnImmediateFailure) {
+  const LevelContentFolder content({1}, {});
+  const std::string common =
+      "--headless --speed 0 --frames 3000 --content " + content.path().string() + " --data-dir ";
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case c : {Case{"--level 3", "wildhaul: story level 3 is not yet available"},
+                       Case{"--tour 2", "wildhaul: tour 2 is not yet available"},
+                       Case{"--level 4 --autoplay", "level 4 failed used_s=0.0"},
+                       Case{"--tour 0 --autoplay", "tour 0 failed used_s=0.0"}}) {
+    SCOPED_TRACE(c.args);
+    TempDir data;
+    const ProgramRun r = run(common + data.path().string() + " " + c.args);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames=3000"), std::string::npos) << "it waited: " << r.out;
+  }
+}
+
 // The whole road of level 1, played by the autopilot through the menus'
 // buttons and the driving axes; the store and analytics then hold its result.
 void expect_level_one_done(const TempDir& data, const ProgramRun& r) {
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("level 1 completed used_s="), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("limit_s=180"), std::string::npos);
-  EXPECT_NE(r.out.find("summary frames="), std::string::npos);
+  // The time used is a real share of the run: more than nothing, within the
+  // limit, and no more than the simulated time of the whole run.
+  const double used = number_after(r.out, "level 1 completed used_s=");
+  const double limit = number_after(r.out, " limit_s=");
+  const double simulated = number_after(r.out, " sim_s=");
+  EXPECT_EQ(limit, 180) << r.out;
+  EXPECT_GT(used, 10) << r.out;
+  EXPECT_LT(used, limit) << r.out;
+  EXPECT_LT(used, simulated) << r.out;
   {
     Store store(data.path() / "store.sqlite");
     EXPECT_EQ(store.get("levelUnlock"), 2);

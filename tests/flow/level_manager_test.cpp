@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/game_manager.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
@@ -108,6 +109,29 @@ TEST(LevelManagerStart, StoredIndexesOutsideTheirRangeAreCorrected) {
       EXPECT_FALSE(Log::contains("outside"));
     EXPECT_EQ(w.store().get("level"), c.stored_level);
     EXPECT_EQ(w.store().get("curtourlevel"), c.stored_tour);
+  }
+}
+
+// A level whose root holds nothing could never end: it fails at once, and its
+// empty root stays off.
+TEST(LevelManagerStart, AStoryLevelOrTourWithoutContentFailsAtOnce) {
+  struct Case {
+    int mode;
+    const char* root;
+  };
+  for (const Case c : {Case{0, "Levels/Level2"}, Case{1, "Tours/Tour3"}}) {
+    SCOPED_TRACE(c.root);
+    FlowWorld w;
+    w.set_progress(2, 2, c.mode, 2);
+    GameplayContent content;
+    content.playable_levels = 1;
+    content.playable_tours = 2;
+    w.load_gameplay(content);
+    EXPECT_TRUE(w.gm().isOver);
+    EXPECT_FALSE(w.gm().isCompleted);
+    EXPECT_TRUE(w.active("Canvas/pnGameOver"));
+    EXPECT_FALSE(w.obj(c.root)->active_self());
+    EXPECT_TRUE(Log::contains(LogLevel::Error, "not yet available"));
   }
 }
 

@@ -99,7 +99,7 @@ bool SceneLoader::build_scene(const json& doc, std::vector<Object*>& roots) {
 
 void SceneLoader::link(Object* o, Object* parent) {
   o->parent_ = parent;
-  o->node_.parent_ = &parent->node_;
+  o->node_.set_parent_node(&parent->node_);
   parent->children_.push_back(o);
 }
 

@@ -106,6 +106,7 @@ bool World::replace_scene(const nlohmann::json& doc, std::string_view label, std
     roots_.push_back(r);
     release_loaded(r);
   }
+  ++layout_version_;
   for (Object* r : roots)
     if (r->active_self_ && resolve_object(r->id()) == r) activate_tree(r);
   for_each_system(&System::scene_changed);
@@ -152,13 +153,18 @@ Object* World::instantiate(std::string_view template_name, Object* parent, std::
     SceneLoader::link(o, parent);
   else
     roots_.push_back(o);
+  ++layout_version_;
   release_loaded(o);
   if (o->active_self_ && (!parent || parent->active_)) activate_tree(o);
   return o;
 }
 
 void World::unload_scene() {
-  std::vector<Object*> roots = roots_;
+  // The roots that go leave the list first (see destroy_now).
+  std::vector<Object*> roots;
+  roots.swap(roots_);
+  for (Object* r : roots)
+    if (r->persistent_) roots_.push_back(r);
   for (Object* r : roots)
     if (!r->persistent_ && resolve_object(r->id()) == r) destroy_now(r);
   flush_destroyed();

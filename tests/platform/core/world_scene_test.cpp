@@ -195,6 +195,21 @@ TEST(WorldScenes, BadFilesAreRefusedWholeWithOneMessage) {
       {"template path leaving the folder",
        R"({"objects": [{"name": "A", "template": "../scenes/Other"}]})",
        "/objects/0/template: expected a template name"},
+      // The object's own keys.
+      {"layer above 31", R"({"objects": [{"name": "A", "layer": 32}]})",
+       "/objects/0/layer: expected a layer from 0 to 31"},
+      {"negative layer", R"({"objects": [{"name": "A", "layer": -1}]})",
+       "/objects/0/layer: expected a layer from 0 to 31"},
+      {"position of two numbers", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+       "/objects/0/position: expected [x, y, z]"},
+      {"position with a text", R"({"objects": [{"name": "A", "position": [1, "2", 3]}]})",
+       "/objects/0/position: expected [x, y, z]"},
+      {"rotation as a text", R"({"objects": [{"name": "A", "rotation": "90"}]})",
+       "/objects/0/rotation: expected Euler degrees [x, y, z]"},
+      {"scale of four numbers", R"({"objects": [{"name": "A", "scale": [1, 1, 1, 1]}]})",
+       "/objects/0/scale: expected [x, y, z] or a number"},
+      {"name with a slash", R"({"objects": [{"name": "A", "children": [{"name": "B/C"}]}]})",
+       "/objects/0/children/0/name: expected a name without '/'"},
   };
   ContentWorld c;
   c.write("templates/Loop.json", R"({"objects": [{"name": "L", "children": [

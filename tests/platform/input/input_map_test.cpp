@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -79,8 +81,10 @@ TEST(InputMap, RefusesBadMapsWithPointerAndProblem) {
 }
 
 TEST(InputMap, MissingOrBadMapFileIsLoggedAndNamesReadZero) {
-  const auto dir = std::filesystem::temp_directory_path() / "wildhaul-input-map-test";
-  std::filesystem::create_directories(dir);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "wildhaul-input-map-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   std::ofstream(dir / "input.json") << R"({"axes": [{"name": "Jump", "positive": ["spcae"]}]})";
   Log::start_capture();
   Log::clear_capture();
