@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/hunt_player.hpp"
 #include "app/autopilot/route_driver.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
@@ -54,6 +55,7 @@ class Autopilot : public System {
   void play_level();
   void start_level_run();
   void drive();
+  bool hunt();  // on foot, while a hunt of the level is out
   void report(bool completed);
   void give_up(const std::string& why);
   void release_axes();
@@ -62,6 +64,7 @@ class Autopilot : public System {
   World& world_;
   Plan plan_;
   RouteDriver driver_;
+  HuntPlayer hunter_;
   const AutopilotRoute* driving_ = nullptr;
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started
