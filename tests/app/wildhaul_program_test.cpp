@@ -1,11 +1,13 @@
 // The wildhaul program as a person or CI runs it: options, errors, and whole
-// headless runs of level 1 by the autopilot.
+// headless runs of levels 1 and 2 by the autopilot.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -104,6 +106,38 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   EXPECT_NE(r.out.find("scene \"MainMenu\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"LevelSelection\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"LoadingScene\" loaded"), std::string::npos);
+}
+
+// The world's bridge must carry a vehicle up onto its deck for the drive to
+// the jungle; without its ramps no level beyond the river can be driven.
+bool bridge_has_ramps() {
+  const char* content = std::getenv("WH_CONTENT_DIR");
+  std::ifstream world(fs::path(content ? content : "content") / "templates/World.json");
+  std::stringstream text;
+  text << world.rdbuf();
+  return text.str().find("\"RampW\"") != std::string::npos;
+}
+
+// Level 2 from the gameplay scene, with level 2 the highest one unlocked: the
+// jeep to the clearing, the hunt on foot through the on-screen buttons, the
+// crane, the truck over the bridge to the zoo.
+TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
+  if (!bridge_has_ramps()) GTEST_SKIP() << "the bridge has no ramps up to its deck";
+  TempDir data;
+  {
+    Store store(data.path() / "store.sqlite");
+    store.set("levelUnlock", 2);
+    ASSERT_TRUE(store.flush());
+  }
+  const ProgramRun r =
+      run("--headless --speed 0 --autoplay --level 2 --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("level 2 completed used_s="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("limit_s=420"), std::string::npos);
+  EXPECT_NE(r.out.find("tap Levels/Level2/Shooter/HUD/FireBtn"), std::string::npos)
+      << "the dart was fired with the on-screen button";
+  Store store(data.path() / "store.sqlite");
+  EXPECT_EQ(store.get("levelUnlock"), 3);
 }
 
 }  // namespace
