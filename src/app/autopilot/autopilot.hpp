@@ -2,7 +2,9 @@
 // The autopilot plays the game through the same input a person uses: it
 // taps on-screen buttons where the UI draws them and drives with the
 // "Horizontal" and "Vertical" axes along the route hints of the level's
-// content. It reads the game's state to decide what to do and to report the
+// content; on foot it walks with "teachHor" and "teachVert", looks with
+// "Mouse X" and "Mouse Y" and taps the gun's buttons (hunt_player.hpp). It
+// reads the game's state to decide what to do and to report the
 // result; it never calls a game operation, moves an object or changes a
 // stored value.
 #include <cstdio>
