@@ -202,7 +202,7 @@ def gun():
                  "anim": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"),
                  "MyAudio": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"),
                  "Injection": "Dart"})
-    return {"name": "Gun", "position": [-0.17, -0.33, 2.95], "components": [
+    return {"name": "Gun", "position": [-0.03, -0.3, 2.95], "components": [
         {"type": "Animator", "controller": "weapon"},
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}, comp],
         "children": [model, muzzle]}
