@@ -119,8 +119,17 @@ def along(route, spacing):
     return out
 
 
+def chevron(z):
+    """A flat yellow V on the road, its tip at (0, z) pointing along +z. Flat, so
+    the chase camera sees it ahead and passes over it (no collider)."""
+    arm = math.hypot(1.7, 2.4)
+    yaw = math.degrees(math.atan2(1.7, 2.4))
+    return [mesh(f"{side}{-z:g}", "box", (sx * 0.85, 0, z - 1.2), (0.7, 0.04, arm), "#f2d24b",
+                 rot=[0, -sx * yaw, 0]) for side, sx in (("Left", -1), ("Right", 1))]
+
+
 def arrows(name, route, spacing=68, active=True):
-    """Yellow chevrons over the road, pointing the way on, every `spacing` metres,
+    """Double chevrons on the road, pointing the way on, every `spacing` metres,
     and one at each sharp turn, set back so it shows before the turn."""
     spots = along(route, spacing)
     for i in range(1, len(route) - 1):
@@ -134,11 +143,8 @@ def arrows(name, route, spacing=68, active=True):
             spots.append((bx - (bx - ax) * back, bz - (bz - az) * back, math.degrees(h1)))
     out = []
     for n, (x, z, yaw) in enumerate(spots):
-        out.append({"name": f"Arrow{n}", "position": [round(x, 2), 3.6, round(z, 2)],
-                    "rotation": [0, round(yaw, 2), 0], "children": [
-                        mesh("Head", "cone", (0, 0, 1.6), (3.0, 2.2, 3.0), "#f2d24b",
-                             rot=[90, 0, 0]),
-                        mesh("Shaft", "box", (0, 0, -0.8), (1.1, 0.6, 3.2), "#f2d24b")]})
+        out.append({"name": f"Arrow{n}", "position": [round(x, 2), 0.09, round(z, 2)],
+                    "rotation": [0, round(yaw, 2), 0], "children": chevron(0) + chevron(-2.6)})
     o = {"name": name, "children": out}
     if not active:
         o["active"] = False
