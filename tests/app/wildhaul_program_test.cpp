@@ -231,21 +231,10 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   EXPECT_NE(r.out.find("scene \"LoadingScene\" loaded"), std::string::npos);
 }
 
-// The world's bridge must carry a vehicle up onto its deck for the drive to
-// the jungle; without its ramps no level beyond the river can be driven.
-bool bridge_has_ramps() {
-  const char* content = std::getenv("WH_CONTENT_DIR");
-  std::ifstream world(fs::path(content ? content : "content") / "templates/World.json");
-  std::stringstream text;
-  text << world.rdbuf();
-  return text.str().find("\"RampW\"") != std::string::npos;
-}
-
 // Level 2 from the gameplay scene, with level 2 the highest one unlocked: the
 // jeep to the clearing, the hunt on foot through the on-screen buttons, the
 // crane, the truck over the bridge to the zoo.
 TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
-  if (!bridge_has_ramps()) GTEST_SKIP() << "the bridge has no ramps up to its deck";
   TempDir data;
   {
     Store store(data.path() / "store.sqlite");
