@@ -1,5 +1,5 @@
 // The wildhaul program as a person or CI runs it: options, errors, and whole
-// headless runs of level 1 by the autopilot.
+// headless runs of levels 1 and 2 by the autopilot.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -229,6 +229,27 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   EXPECT_NE(r.out.find("scene \"MainMenu\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"LevelSelection\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"LoadingScene\" loaded"), std::string::npos);
+}
+
+// Level 2 from the gameplay scene, with level 2 the highest one unlocked: the
+// jeep to the clearing, the hunt on foot through the on-screen buttons, the
+// crane, the truck over the bridge to the zoo.
+TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
+  TempDir data;
+  {
+    Store store(data.path() / "store.sqlite");
+    store.set("levelUnlock", 2);
+    ASSERT_TRUE(store.flush());
+  }
+  const ProgramRun r =
+      run("--headless --speed 0 --autoplay --level 2 --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("level 2 completed used_s="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("limit_s=420"), std::string::npos);
+  EXPECT_NE(r.out.find("tap Levels/Level2/Shooter/HUD/FireBtn"), std::string::npos)
+      << "the dart was fired with the on-screen button";
+  Store store(data.path() / "store.sqlite");
+  EXPECT_EQ(store.get("levelUnlock"), 3);
 }
 
 }  // namespace

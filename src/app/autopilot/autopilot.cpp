@@ -4,6 +4,7 @@
 #include <map>
 
 #include "actors/car_controller.hpp"
+#include "app/autopilot/autopilot_hunt.hpp"
 #include "app/autopilot/autopilot_route.hpp"
 #include "app/autopilot/scene_lookup.hpp"
 #include "flow/game_manager.hpp"
@@ -153,6 +154,7 @@ void Autopilot::play_level() {
   const double in_level = world_.clock().unscaled_time() - scene_since_;
   if (in_level > double(run_->limit) + LEVEL_MARGIN && run_->limit > 0)
     return give_up("the level did not end");
+  if (hunt()) return;
   drive();
 }
 
@@ -184,8 +186,16 @@ void Autopilot::drive() {
   script.set_axis("Jump", axes.hand_brake ? 1.0f : 0.0f);
 }
 
+bool Autopilot::hunt() {
+  AutopilotHunt* h = HuntPlayer::active_hunt(world_);
+  if (!h) return false;
+  return hunter_.play(world_, *h,
+                      [this](const Object& control) { return !tap_up_ && tap(control); });
+}
+
 void Autopilot::release_axes() {
   ScriptedInput& script = world_.system<Input>().script();
+  HuntPlayer::release(script);
   for (const char* axis : {"Horizontal", "Vertical", "Jump"}) script.set_axis(axis, 0);
 }
 
