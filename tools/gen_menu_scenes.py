@@ -13,17 +13,14 @@ STORY_LEVELS = 10
 # Tour index -> (animal, story level that opens it).
 TOURS = [("DEER", 3), ("LION", 5), ("ELEPHANT", 6), ("GIRAFFE", 8), ("ZEBRA", 10)]
 TOUR_INFO = [
-    "Deer tour: walk the class to the deer meadow and watch the herd graze. "
-    "Opens after story level 3.",
-    "Lion tour: bring the children to the lion enclosure to meet the king of the savannah. "
-    "Opens after story level 5.",
-    "Elephant tour: show the class the elephant calf you rescued and learn how elephants live. "
-    "Opens after story level 6.",
-    "Giraffe tour: lead the group to the giraffes, the tallest animals on Earth. "
-    "Opens after story level 8.",
-    "Zebra tour: visit the zebra herd and find out why no two zebras have the same stripes. "
-    "Opens after story level 10.",
+    "Deer tour: walk the class to the deer meadow and watch the herd graze.",
+    "Lion tour: bring the children to the lion enclosure to meet the king of the savannah.",
+    "Elephant tour: show the class the elephant calf you rescued and learn how elephants live.",
+    "Giraffe tour: lead the group to the giraffes, the tallest animals on Earth.",
+    "Zebra tour: visit the zebra herd and find out why no two zebras have the same stripes.",
 ]
+# Shown after the information while a tour is locked.
+TOUR_LOCK_INFO = [f"Opens after story level {level}." for _, level in TOURS]
 TOUR_HINT = "Pick a tour to read about it."
 
 YELLOW = "#ffd34d"
@@ -309,7 +306,15 @@ def level_tile(n):
         label("Caption", "LEVEL", 22, 140, 30, (0, -42), "#ffffff", True),
         obj("selectImg", [rect(170, 170), image("select_tile", raycast=False)], active=False),
         obj("lock", [stretch(), image("lock_tile", raycast=False)]),
+        unavailable_badge(140, -50),
     ], position=position)
+
+
+def unavailable_badge(width, y):
+    """Shown by the level selection on a level whose content is not there yet."""
+    return obj("unavailable", [rect(width, 36), image("", "#27342be0", raycast=False)], [
+        label("Label", "NOT YET AVAILABLE", 16, width, 34, (0, 0), "#ffffff", True)],
+        position=(0, y), active=False)
 
 
 def level_panel():
@@ -332,6 +337,7 @@ def tour_card(i):
         label("Opens", f"after level {opened_by}", 18, 200, 26, (0, -88), "#e6f4ef"),
         obj("selectImg", [rect(228, 270), image("select_tour", raycast=False)], active=False),
         obj("lock", [stretch(), image("lock_tour", raycast=False)]),
+        unavailable_badge(200, 102),
     ], position=position)
 
 
@@ -391,6 +397,7 @@ def level_selection():
         "Buttons": [base + "ModeSelectPanel/Story", base + "ModeSelectPanel/Tours"],
         "TourLevel": [f"{base}TourPanel/Cards/Tour{i + 1}" for i in range(len(TOURS))],
         "tourInfo": TOUR_INFO,
+        "tourLockInfo": TOUR_LOCK_INFO,
         "TourInfoText": base + "TourPanel/InfoBox/Info",
         "tourNextBtn": base + "TourPanel/Next",
     }])

@@ -2,6 +2,7 @@
 // through the UI, the back key through the input service.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,13 @@ TEST_F(MainMenu, EachStartReleasesALevelsPauseCountsTheVisitAndAsksForTheBanner)
   enter_menu();
   enter_menu();
   EXPECT_EQ(store_of(w.world()).get("rateUs"), 4) << "three starts on a fresh store";
+}
+
+TEST_F(MainMenu, TheCountOfStartsStopsAtItsMaximum) {
+  store_of(w.world()).set("rateUs", INT_MAX);  // an edited file: one more would overflow
+  enter_menu();
+  enter_menu();
+  EXPECT_EQ(store_of(w.world()).get("rateUs"), Preferences::MAX_RATE_US);
 }
 
 // Under a full-screen ad the keys go nowhere: neither the back key nor Return

@@ -24,6 +24,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -49,7 +50,7 @@ class MenuScreenshot : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(MenuScreenshot, MatchesTheReference) {
   const Shot& shot = GetParam();
-  OffscreenWorld w(WIDTH, HEIGHT);
+  OffscreenWorld w(WIDTH, HEIGHT, 0, content_with_every_level_playable());
   ASSERT_TRUE(w.opened());
   start_fresh_run(w);
   if (shot.before) shot.before(w);

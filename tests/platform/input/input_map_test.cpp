@@ -62,7 +62,11 @@ TEST(InputMap, RefusesBadMapsWithPointerAndProblem) {
        "map: /axes/0/gravity: must not be negative"},
       {R"({"axes": [{"name": "X", "positive": "a"}]})", "map: /axes/0/positive: expected a list"},
       {R"({"buttons": []})", "map: /buttons: unknown field"},
-      {R"({"axes": [)", "map: not valid JSON"},
+      {R"({"axes": [)", "map: /: not valid JSON"},
+      {R"({"axes": [{"name": "X", "positive": ["a"], "gravity": 1e999}]})",
+       "map: /axes/0/gravity: the number 1e999 is out of range"},
+      {R"({"axes": [{"name": "X", "positive": ["a"], "gravity": 1e39}]})",
+       "map: /axes/0/gravity: expected a number within the range of a float"},
   };
   for (const BadMap& c : cases) {
     InputMap map;
