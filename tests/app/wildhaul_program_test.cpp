@@ -140,6 +140,13 @@ TEST(WildhaulProgram, ContentTheGameCannotRunWithoutIsRefusedAtTheStart) {
 TEST(WildhaulProgram, AGameplaySceneThatFailsFromTheLoadingScreenIsOneErrorAndExitOne) {
   TempDir data, content;
   fs::create_directories(content.path() / "scenes");
+  // What the game checks before its first frame comes from the real content.
+  const char* source = std::getenv("WH_CONTENT_DIR");
+  ASSERT_NE(source, nullptr);
+  fs::create_directories(content.path() / "templates");
+  for (const char* file :
+       {"input.json", "templates/Adsmanager.json", "templates/SoundManager.json"})
+    fs::copy_file(fs::path(source) / file, content.path() / file);
   std::ofstream(content.path() / "scenes/LoadingScene.json") << R"({"objects": [
       {"name": "Loader", "components": [{"type": "LoadingScene", "countText": "Loader/Count"}],
        "children": [{"name": "Count", "components": [{"type": "Text"}]}]}]})";

@@ -16,6 +16,7 @@
 #include "platform/input/input.hpp"
 #include "platform/input/virtual_input.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/services/ad_stage.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/text.hpp"
@@ -76,6 +77,15 @@ class GamePlayScene : public ::testing::Test {
     w.step(1);
   }
   bool paused() { return at("Canvas/pnPause")->active_in_hierarchy(); }
+  // Pausing asks for an interstitial; while it is up the game hears no keys,
+  // so a player closes it first, as a person would, with its own button.
+  void close_ad() {
+    AdStage& stage = w->system<AdStage>();
+    if (!stage.overlay_active()) return;
+    w.run_for(AdStage::CLOSE_BUTTON_SECONDS + 0.1f);
+    ASSERT_TRUE(stage.press_close());
+    w.step(1);
+  }
   // The element itself (or a child of it) is what a tap at its centre reaches.
   bool takes_the_tap(std::string_view path) {
     Ui& ui = w->system<Ui>();
@@ -191,12 +201,14 @@ TEST_F(GamePlayScene, EscapeOrStartPauseAndResumeOnceTheConversationIsOver) {
   EXPECT_TRUE(paused());
   EXPECT_EQ(w->clock().time_scale(), 0.0f);
   EXPECT_FALSE(at("Canvas/pnGamePlay")->active_in_hierarchy());
+  close_ad();
   key(Key::Escape);
   EXPECT_FALSE(paused());
   EXPECT_EQ(w->clock().time_scale(), 1.0f);
   EXPECT_TRUE(at("Canvas/pnGamePlay")->active_in_hierarchy());
   start_button();
   EXPECT_TRUE(paused());
+  close_ad();
   EXPECT_TRUE(takes_the_tap("Canvas/pnPause/btnResume"));
   start_button();
   EXPECT_FALSE(paused());
