@@ -121,6 +121,11 @@ int StoreDb::connect(const std::string& name, int flags) {
 bool StoreDb::read_only_copy(const std::filesystem::path& file, StoreValues& values) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
+  // A journal left by a flush that was cut off must be rolled back before the
+  // file can be read as it stands, and that takes writing.
+  const std::filesystem::path journal = file.string() + "-journal";
+  if (std::filesystem::exists(journal, ec) && std::filesystem::file_size(journal, ec) > 0)
+    return false;
   StoreDb db;
   std::string uri = "file:" + uri_path(file.string()) + "?immutable=1";
   if (db.connect(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK) return false;

@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "child_process.hpp"
@@ -60,40 +61,71 @@ void run_child(const std::function<bool()>& setup, const std::function<void(Chil
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_status(status);
 }
 
+// A small ext4 file system with 1 KB blocks, as small images get: a page of
+// a memory-mapped file there is backed block by block, so a full disk can
+// leave a mapped page without room, and writing it is SIGBUS.
+bool mount_small_ext4(const fs::path& image, const fs::path& at) {
+  const std::string make = "truncate -s 8M '" + image.string() +
+                           "' && mkfs.ext4 -q -F -b 1024 -m 0 '" + image.string() +
+                           "' >/dev/null 2>&1 && mount -o loop '" + image.string() + "' '" +
+                           at.string() + "' >/dev/null 2>&1";
+  return std::system(make.c_str()) == 0;
+}
+
+void remove_contents(const fs::path& dir) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+    if (e.path().filename() != "lost+found") fs::remove_all(e.path(), ec);
+}
+
+// The disk runs full at many points of a stream of flushes and events, with
+// a few to a few tens of KB left when the stream starts.
 TEST_F(StoreMountTest, ANearlyFullDiskIsALoggedFlushFailureNeverASignal) {
   const fs::path small = dir_ / "small";
   fs::create_directory(small);
-  run_child([&] { return mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") == 0; },
+  run_child([&] { return mount_small_ext4(dir_ / "small.img", small); },
             [&](ChildProcess& c) {
-              const fs::path file = small / "store.sqlite";
-              {
-                Store store(file);
-                store.set("level", 1);
-                check(c, store.flush(), "a flush with room succeeds");
-              }
-              fill(small, 24 * 1024);
-              Log::clear_capture();
-              {
-                Store store(file);
-                AnalyticsStore events(small / "analytics.sqlite");
-                bool store_failed = false;
-                for (int i = 0; i < 400 && !store_failed; ++i) {
-                  store.set(std::string(500, 'k') + std::to_string(i), i);
-                  store_failed = !store.flush();
+              for (std::uintmax_t keep_kb = 4; keep_kb <= 40; keep_kb += 2) {
+                remove_contents(small);
+                const fs::path file = small / "store.sqlite";
+                {
+                  Store store(file);
+                  store.set("level", 1);
+                  check(c, store.flush(), "a flush with room succeeds");
                 }
-                check(c, store_failed, "the disk runs full under the store");
-                check(c, Log::contains(LogLevel::Error, "flush of"),
-                      "the store's failure is logged");
-                bool events_failed = false;
-                for (int i = 0; i < 400 && !events_failed; ++i)
-                  events_failed = !events.append("2024-05-01T12:00:00.000Z", "big",
-                                                 {{"text", std::string(900, 'e')}});
-                check(c, events_failed, "the disk runs full under analytics");
+                fill(small, keep_kb * 1024);
+                Log::clear_capture();
+                {
+                  Store store(file);
+                  bool failed = false;
+                  for (int i = 0; i < 400 && !failed; ++i) {
+                    for (int k = 0; k < 8; ++k)
+                      store.set(std::string(200, 'k') + std::to_string(i * 8 + k), i);
+                    failed = !store.flush();
+                  }
+                  check(c, failed, "the disk runs full under the store");
+                  check(c, Log::contains(LogLevel::Error, "flush of"), "the failure is logged");
+                }
+                fs::remove(small / "filler");
+                {
+                  Store after(file);
+                  check(c, after.get("level") == 1, "the store keeps its last good state");
+                }
+                check(c, !Log::contains("cannot be read"), "nothing was set aside");
+
+                remove_contents(small);
+                fill(small, keep_kb * 1024);
+                {
+                  AnalyticsStore events(small / "analytics.sqlite");
+                  bool failed = false;
+                  for (int i = 0; i < 400 && !failed; ++i)
+                    failed = !events.append("2024-05-01T12:00:00.000Z", "level_start",
+                                            {{"text", std::string(900, 't')}});
+                  check(c, failed, "the disk runs full under analytics");
+                }
               }
-              fs::remove(small / "filler");
-              Store after(file);
-              check(c, after.get("level") == 1, "the store keeps its last good state");
-              check(c, !Log::contains("cannot be read"), "nothing was set aside");
+              remove_contents(small);
+              umount(small.c_str());
             });
 }
 
