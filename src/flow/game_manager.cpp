@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ad_overlay_view.hpp"
 #include "ads/ads_manager.hpp"
 #include "flow/level_content.hpp"
 #include "flow/level_manager.hpp"
@@ -370,6 +371,8 @@ void GameManager::raise_panels(const ObjRef& shown) {
     root->get_components_in_children<Canvas>(canvases);
     for (const Canvas* c : canvases) {
       if (c == own || !c->active_and_enabled()) continue;
+      // The ads' own canvas stays above: a full-screen ad covers the panels too.
+      if (c->sortingOrder >= AdOverlayView::SORTING_ORDER) continue;
       if (c->sortingOrder >= top) {
         top = c->sortingOrder;
         alone = false;

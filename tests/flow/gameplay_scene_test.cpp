@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ads/ads_manager.hpp"
 #include "app/autopilot/autopilot_route.hpp"
 #include "flow/dont_destroy_on_load.hpp"
 #include "flow/game_manager.hpp"
@@ -50,10 +51,11 @@ class GamePlayScene : public ::testing::Test {
     return nullptr;
   }
   // Presses and releases the pointer over the object, as a player would.
-  bool press(std::string_view path) {
+  bool press(std::string_view path) { return press_object(*at(path)); }
+  bool press_object(const Object& o) {
     Vec2 p;
     Ui& ui = w->system<Ui>();
-    if (!ui.screen_point_of(*at(path), p)) return false;
+    if (!ui.screen_point_of(o, p)) return false;
     return ui.click(p);
   }
   bool on_screen(std::string_view path) {
@@ -78,13 +80,17 @@ class GamePlayScene : public ::testing::Test {
   }
   bool paused() { return at("Canvas/pnPause")->active_in_hierarchy(); }
   // Pausing asks for an interstitial; while it is up the game hears no keys,
-  // so a player closes it first, as a person would, with its own button.
+  // so a player closes it first, as a person would, with its own button: a
+  // tap on it, over the raised pause panel.
   void close_ad() {
     AdStage& stage = w->system<AdStage>();
     if (!stage.overlay_active()) return;
     w.run_for(AdStage::CLOSE_BUTTON_SECONDS + 0.1f);
-    ASSERT_TRUE(stage.press_close());
+    Object* close = AdsManager::Instance->object().find_child("AdOverlay/FullScreen/Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(press_object(*close)) << "the ad's close button is covered";
     w.step(1);
+    ASSERT_FALSE(stage.overlay_active());
   }
   // The element itself (or a child of it) is what a tap at its centre reaches.
   bool takes_the_tap(std::string_view path) {
