@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/autopilot/route_driver.hpp"
+#include "app/autopilot/walk_driver.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 
 namespace wh {
 
 class AutopilotRoute;
+class AutopilotWalk;
 class Object;
 class World;
 
@@ -54,6 +56,7 @@ class Autopilot : public System {
   void play_level();
   void start_level_run();
   void drive();
+  bool walk();  // a tour: the teacher along the walking route hint
   void report(bool completed);
   void give_up(const std::string& why);
   void release_axes();
@@ -63,6 +66,8 @@ class Autopilot : public System {
   Plan plan_;
   RouteDriver driver_;
   const AutopilotRoute* driving_ = nullptr;
+  WalkDriver walker_;
+  const AutopilotWalk* walking_ = nullptr;
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started
   double last_tap_ = -1e9;

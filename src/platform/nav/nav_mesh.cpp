@@ -33,6 +33,14 @@ struct RecastParts {
   }
 };
 
+// Watershed regions make the tidiest polygons; monotone partitioning skips
+// the distance field and is several times faster on large open areas.
+bool build_regions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg, bool monotone) {
+  if (monotone) return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+  return rcBuildDistanceField(&ctx, chf) &&
+         rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+}
+
 bool fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
   return false;
@@ -157,8 +165,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavMeshSetti
       !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid,
                                  *r.compact) ||
       !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) ||
-      !rcBuildDistanceField(&ctx, *r.compact) ||
-      !rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+      !build_regions(ctx, *r.compact, cfg, s.monotone_regions)) {
     fail(error, "the walkable regions could not be built");
     return nullptr;
   }

@@ -29,7 +29,8 @@ struct NavMeshSettings {
   float agent_height = 1.8f;  // head room needed under overhangs
   float agent_max_climb = 0.4f;
   float agent_max_slope = 45.0f;
-  float min_region_area = 4.0f;  // square cells; smaller islands are dropped
+  float min_region_area = 4.0f;   // square cells; smaller islands are dropped
+  bool monotone_regions = false;  // faster partitioning for large areas
 };
 
 struct NavGeometry {

@@ -36,7 +36,8 @@ float top_of(const Mat4& box) {
 void NavMeshSurface::describe(Fields& f) {
   f("sources", sources)("boundsMin", boundsMin)("boundsMax", boundsMax)("floorTop", floorTop)(
       "cellSize", cellSize)("cellHeight", cellHeight)("agentRadius", agentRadius)(
-      "agentHeight", agentHeight)("agentMaxClimb", agentMaxClimb)("agentMaxSlope", agentMaxSlope);
+      "agentHeight", agentHeight)("agentMaxClimb", agentMaxClimb)("agentMaxSlope", agentMaxSlope)(
+      "fastPartition", fastPartition);
 }
 
 std::string NavMeshSurface::check() const {
@@ -56,6 +57,7 @@ NavMeshSettings NavMeshSurface::settings() const {
   s.agent_height = agentHeight;
   s.agent_max_climb = agentMaxClimb;
   s.agent_max_slope = agentMaxSlope;
+  s.monotone_regions = fastPartition;
   return s;
 }
 

@@ -32,11 +32,12 @@ class NavMeshSurface : public Component {
   Vec3 boundsMax{1e4f};
   float floorTop = 0.3f;
   float cellSize = 0.3f;
-  float cellHeight = 0.2f;
+  float cellHeight = 0.1f;
   float agentRadius = 0.3f;
   float agentHeight = 1.8f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.0f;
+  bool fastPartition = false;  // monotone regions: quicker on large open areas
 
   void describe(Fields& f) override;
   std::string check() const override;
