@@ -172,19 +172,19 @@ def arrows(animal):
 
 
 def cage_point(tour, animal):
+    """A green pad on the path in front of the cage; its trigger reaches 3 m up."""
     cx = sum(enclosure_x(ANIMALS.index(animal))) / 2
-    sx, sy, sz = 7.0, 3.0, 5.0
-    return {"name": "CagePoint", "position": [cx, 1.5, CAGE_Z], "scale": [sx, sy, sz],
+    sx, sy, sz = 7.0, 0.1, 5.0
+    return {"name": "CagePoint", "position": [cx, 0.05, CAGE_Z], "scale": [sx, sy, sz],
             "components": [
-                {"type": "MeshRenderer", "mesh": "box", "color": "#30d04030",
+                {"type": "MeshRenderer", "mesh": "box", "color": "#40d060a0",
                  "blobShadow": False},
-                {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 15, 0],
+                 "size": [1, 30, 1]},
                 {"type": "CagePoint", "TeacherPack": f"Tour{tour}/TeacherPack",
                  "Cutscene": f"Tour{tour}/Cutscene"}],
             "children": [{"name": "Marker", "scale": [1 / sx, 1 / sy, 1 / sz], "children": [
-                mesh("Pin", "cone", (0, 2.2, 0), (1.2, 1.6, 1.2), "#40e060", rot=[180, 0, 0],
-                     shadow=False),
-                mesh("Ring", "cylinder", (0, -1.45, 0), (4.5, 0.04, 4.5), "#40e060",
+                mesh("Pin", "cone", (0, 2.6, 0), (1.2, 1.6, 1.2), "#40e060", rot=[180, 0, 0],
                      shadow=False)]}]}
 
 
@@ -230,7 +230,7 @@ def cutscene(tour, animal, count):
 
 def nav_mesh():
     return {"name": "NavMesh", "components": [
-        {"type": "NavMeshSurface", "sources": ["/World/Zoo"],
+        {"type": "NavMeshSurface", "sources": ["/World/Zoo"], "bakedMesh": "nav/zoo.navmesh",
          "boundsMin": [X0 - 1, -1, Z0 - 4], "boundsMax": [X1 + 1, 4, Z1 + 1],
          "floorTop": 0.3, "fastPartition": True, "cellSize": 0.5, "cellHeight": 0.1, "agentRadius": 0.3,
          "agentHeight": 1.8, "agentMaxClimb": 0.4}]}

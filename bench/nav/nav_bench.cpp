@@ -12,6 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
+#include "platform/nav/nav_mesh_surface.hpp"
 #include "platform/nav/navigation.hpp"
 
 namespace wh {
@@ -73,6 +74,54 @@ void nav_crowd_8_children_step(benchmark::State& state) {
 void nav_crowd_100_agents_step(benchmark::State& state) {
   crowd_step(state, 100);
 }
+// The zoo's mesh as a tour builds it: the world's scenery, the surface of
+// the tour templates (cells of 0.5 m over 300 x 155 m).
+struct ZooSurface {
+  World world{WorldConfig{WH_CONTENT_DIR, "/tmp", 1, true}};
+  NavMeshSurface* surface = nullptr;
+  std::string error;
+  ZooSurface() {
+    Log::set_stderr(false);
+    const json nav = {{"name", "Nav"},
+                      {"active", false},
+                      {"components",
+                       {{{"type", "NavMeshSurface"},
+                         {"sources", {"/World/Zoo"}},
+                         {"boundsMin", {-61, -1, 236}},
+                         {"boundsMax", {241, 4, 391}},
+                         {"fastPartition", true},
+                         {"cellSize", 0.5},
+                         {"cellHeight", 0.1}}}}};
+    const json doc = {{"objects", {{{"name", "World"}, {"template", "World"}}, nav}}};
+    if (!world.load_scene_text(doc.dump(), "nav-bench", &error)) return;
+    for (Object* r : world.roots())
+      if (r->name() == "Nav") surface = r->get_component<NavMeshSurface>();
+  }
+};
+
+void nav_zoo_mesh_gather(benchmark::State& state) {
+  ZooSurface zoo;
+  if (!zoo.surface) return state.SkipWithError(zoo.error.c_str());
+  for (auto _ : state) benchmark::DoNotOptimize(zoo.surface->gather());
+}
+
+void nav_zoo_mesh_build(benchmark::State& state) {
+  ZooSurface zoo;
+  if (!zoo.surface) return state.SkipWithError(zoo.error.c_str());
+  const NavGeometry g = zoo.surface->gather();
+  const std::pair<Vec3, Vec3> bounds{zoo.surface->boundsMin, zoo.surface->boundsMax};
+  int polygons = 0;
+  for (auto _ : state) {
+    std::string error;
+    auto mesh = NavMesh::build(g, zoo.surface->settings(), &error, &bounds);
+    polygons = mesh ? mesh->polygon_count() : 0;
+  }
+  state.counters["triangles"] = double(g.triangle_count());
+  state.counters["polygons"] = polygons;
+}
+BENCHMARK(nav_zoo_mesh_gather)->Unit(benchmark::kMillisecond);
+BENCHMARK(nav_zoo_mesh_build)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(nav_crowd_8_children_step);
 BENCHMARK(nav_crowd_100_agents_step);
 

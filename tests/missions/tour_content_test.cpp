@@ -29,6 +29,8 @@ TEST(Tours, TheGroupFollowsTheTeacherToTheElephantsAndTheExplanationCompletesThe
   ASSERT_TRUE(tour && tour->active_in_hierarchy());
   auto* surface = tour->find_child("NavMesh")->get_component<NavMeshSurface>();
   EXPECT_TRUE(surface->built()) << surface->error();
+  EXPECT_TRUE(surface->loaded_baked())
+      << "content/nav/zoo.navmesh is stale: run build/release/src/app/navbake/navbake";
   Object* teacher = tour->find_child("TeacherPack/Teacher/Character");
   std::vector<ChildrenAI*> kids;
   tour->find_child("TeacherPack")->get_components_in_children(kids);

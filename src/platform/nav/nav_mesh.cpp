@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace wh {
 namespace {
@@ -75,6 +76,17 @@ void NavGeometry::add_box(const Mat4& box_to_world, bool is_blocking) {
       blocking.push_back(is_blocking);
     }
   }
+}
+
+uint64_t NavGeometry::hash(const NavMeshSettings& s, const std::pair<Vec3, Vec3>& bounds) const {
+  uint64_t h = fnv1a(vertices.data(), vertices.size() * sizeof(Vec3));
+  h = fnv1a(triangles.data(), triangles.size() * sizeof(int), h);
+  for (bool b : blocking) h = fnv1a(&b, 1, h);
+  const float settings[] = {
+      s.cell_size,       s.cell_height,     s.agent_radius,    s.agent_height,
+      s.agent_max_climb, s.agent_max_slope, s.min_region_area, s.monotone_regions ? 1.0f : 0.0f};
+  h = fnv1a(settings, sizeof settings, h);
+  return fnv1a(&bounds, sizeof bounds, h);
 }
 
 NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
@@ -215,11 +227,26 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavMeshSetti
                             r.polys->nverts, r.polys->npolys));
     return nullptr;
   }
+  std::unique_ptr<NavMesh> mesh = from_data(data, data_size, s, error);
+  dtFree(data);
+  return mesh;
+}
+
+std::unique_ptr<NavMesh> NavMesh::from_data(const unsigned char* data, int size,
+                                            const NavMeshSettings& s, std::string* error) {
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->settings_ = s;
+  mesh->data_.assign(data, data + size);
+  // Detour keeps its own copy, which it frees with the mesh.
+  auto* copy = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
+  if (!copy) {
+    fail(error, "out of memory for the navigation data");
+    return nullptr;
+  }
+  std::copy(data, data + size, copy);
   mesh->mesh_ = dtAllocNavMesh();
-  if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(data, data_size, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // the mesh did not take it over
+  if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(copy, size, DT_TILE_FREE_DATA))) {
+    dtFree(copy);  // the mesh did not take it over
     fail(error, "the navigation mesh refused its data");
     return nullptr;
   }
@@ -228,8 +255,68 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavMeshSetti
     fail(error, "out of memory for the navigation query");
     return nullptr;
   }
-  mesh->polygons_ = r.polys->npolys;
+  const dtNavMesh* m = mesh->mesh_;
+  const dtMeshTile* tile = m->getTile(0);
+  mesh->polygons_ = tile && tile->header ? tile->header->polyCount : 0;
   return mesh;
+}
+
+namespace {
+
+constexpr char FILE_MAGIC[4] = {'W', 'H', 'N', 'M'};
+constexpr uint32_t FILE_VERSION = 1;
+
+struct FileHeader {
+  char magic[4];
+  uint32_t version;
+  uint64_t source_hash;
+  uint64_t data_hash;
+  uint64_t data_size;
+};
+
+}  // namespace
+
+uint64_t fnv1a(const void* bytes, size_t n, uint64_t h) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+std::vector<unsigned char> NavMesh::save(uint64_t source_hash) const {
+  FileHeader h{};
+  std::copy(FILE_MAGIC, FILE_MAGIC + 4, h.magic);
+  h.version = FILE_VERSION;
+  h.source_hash = source_hash;
+  h.data_hash = fnv1a(data_.data(), data_.size());
+  h.data_size = data_.size();
+  std::vector<unsigned char> out(sizeof h + data_.size());
+  std::memcpy(out.data(), &h, sizeof h);
+  std::copy(data_.begin(), data_.end(), out.begin() + sizeof h);
+  return out;
+}
+
+std::unique_ptr<NavMesh> NavMesh::load(const std::vector<unsigned char>& file, uint64_t source_hash,
+                                       const NavMeshSettings& s, std::string* error) {
+  FileHeader h{};
+  if (file.size() < sizeof h) {
+    fail(error, "the file is too short for a navigation mesh");
+    return nullptr;
+  }
+  std::memcpy(&h, file.data(), sizeof h);
+  if (!std::equal(FILE_MAGIC, FILE_MAGIC + 4, h.magic) || h.version != FILE_VERSION) {
+    fail(error, "the file is not a navigation mesh of this version");
+    return nullptr;
+  }
+  if (h.data_size != file.size() - sizeof h ||
+      h.data_hash != fnv1a(file.data() + sizeof h, file.size() - sizeof h)) {
+    fail(error, "the file is damaged (its size or checksum does not match)");
+    return nullptr;
+  }
+  if (h.source_hash != source_hash) {
+    fail(error, "the file was baked from other scenery or settings");
+    return nullptr;
+  }
+  return from_data(file.data() + sizeof h, int(h.data_size), s, error);
 }
 
 std::optional<Vec3> NavMesh::nearest_point(Vec3 p, float reach) const {

@@ -40,8 +40,13 @@ struct NavGeometry {
 
   void add_box(const Mat4& box_to_world, bool is_blocking);  // a unit box around 0
   size_t triangle_count() const { return blocking.size(); }
+  // Of the geometry, the settings and the bounds: what a baked mesh was made from.
+  uint64_t hash(const NavMeshSettings& s, const std::pair<Vec3, Vec3>& bounds) const;
   bool empty() const { return blocking.empty(); }
 };
+
+// FNV-1a over bytes, continuing from `h`.
+uint64_t fnv1a(const void* bytes, size_t n, uint64_t h = 14695981039346656037ull);
 
 class NavMesh {
  public:
@@ -54,6 +59,14 @@ class NavMesh {
   static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshSettings& s,
                                         std::string* error,
                                         const std::pair<Vec3, Vec3>* bounds = nullptr);
+
+  // A file of the mesh, for loading instead of building: `source_hash`
+  // names what it was built from (NavGeometry::hash of geometry and settings).
+  std::vector<unsigned char> save(uint64_t source_hash) const;
+  // The mesh of a saved file, or null with the reason: not such a file, damaged,
+  // or baked from another source.
+  static std::unique_ptr<NavMesh> load(const std::vector<unsigned char>& file, uint64_t source_hash,
+                                       const NavMeshSettings& s, std::string* error);
 
   // The nearest point on the mesh within `reach` metres sideways (and 4x the
   // agent height up and down) of `p`.
@@ -76,7 +89,10 @@ class NavMesh {
 
  private:
   NavMesh();
+  static std::unique_ptr<NavMesh> from_data(const unsigned char* data, int size,
+                                            const NavMeshSettings& s, std::string* error);
   NavMeshSettings settings_;
+  std::vector<unsigned char> data_;  // Detour's tile data, as saved
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;

@@ -1,6 +1,9 @@
 #include "platform/nav/nav_mesh_surface.hpp"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -34,16 +37,18 @@ float top_of(const Mat4& box) {
 }  // namespace
 
 void NavMeshSurface::describe(Fields& f) {
-  f("sources", sources)("boundsMin", boundsMin)("boundsMax", boundsMax)("floorTop", floorTop)(
-      "cellSize", cellSize)("cellHeight", cellHeight)("agentRadius", agentRadius)(
-      "agentHeight", agentHeight)("agentMaxClimb", agentMaxClimb)("agentMaxSlope", agentMaxSlope)(
-      "fastPartition", fastPartition);
+  f("sources", sources)("bakedMesh", bakedMesh)("boundsMin", boundsMin)("boundsMax", boundsMax)(
+      "floorTop", floorTop)("cellSize", cellSize)("cellHeight", cellHeight)(
+      "agentRadius", agentRadius)("agentHeight", agentHeight)("agentMaxClimb", agentMaxClimb)(
+      "agentMaxSlope", agentMaxSlope)("fastPartition", fastPartition);
 }
 
 std::string NavMeshSurface::check() const {
   if (sources.empty()) return "sources is empty: name the scenery the mesh is built on";
   if (!(cellSize >= 0.05f) || !(cellHeight >= 0.02f))
     return "cellSize must be at least 0.05 and cellHeight at least 0.02";
+  if (bakedMesh.find("..") != std::string::npos || (!bakedMesh.empty() && bakedMesh[0] == '/'))
+    return "bakedMesh must be a path below the content folder";
   if (!glm::all(glm::lessThan(boundsMin, boundsMax)))
     return "boundsMin must lie below boundsMax on every axis";
   return {};
@@ -93,11 +98,35 @@ NavGeometry NavMeshSurface::gather() const {
   return g;
 }
 
+namespace {
+
+bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
 void NavMeshSurface::on_enable() {
   const auto t0 = std::chrono::steady_clock::now();
   const NavGeometry g = gather();
   const std::pair<Vec3, Vec3> bounds{boundsMin, boundsMax};
-  std::unique_ptr<NavMesh> mesh = NavMesh::build(g, settings(), &error_, &bounds);
+  std::unique_ptr<NavMesh> mesh;
+  loaded_baked_ = false;
+  if (!bakedMesh.empty()) {
+    const std::filesystem::path file = world().config().content_dir / bakedMesh;
+    std::vector<unsigned char> bytes;
+    std::string why = "it cannot be read";
+    if (read_file(file, bytes))
+      mesh = NavMesh::load(bytes, g.hash(settings(), bounds), settings(), &why);
+    if (!mesh)
+      Log::warning("{}: the baked mesh {} is not used ({}); building the mesh", object().path(),
+                   file.string(), why);
+    loaded_baked_ = mesh != nullptr;
+  }
+  if (!mesh) mesh = NavMesh::build(g, settings(), &error_, &bounds);
   build_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   built_ = mesh != nullptr;
@@ -107,9 +136,28 @@ void NavMeshSurface::on_enable() {
     return;
   }
   error_.clear();
-  Log::info("{}: navigation mesh of {} polygons from {} triangles in {:.1f} ms", object().path(),
-            mesh->polygon_count(), g.triangle_count(), build_ms_);
+  Log::info("{}: navigation mesh of {} polygons ({}) in {:.1f} ms", object().path(),
+            mesh->polygon_count(), loaded_baked_ ? "baked" : "built", build_ms_);
   world().system<Navigation>().set_mesh(std::move(mesh));
+}
+
+std::string NavMeshSurface::bake() const {
+  if (bakedMesh.empty()) return "bakedMesh is not set";
+  const NavGeometry g = gather();
+  const std::pair<Vec3, Vec3> bounds{boundsMin, boundsMax};
+  std::string error;
+  std::unique_ptr<NavMesh> mesh = NavMesh::build(g, settings(), &error, &bounds);
+  if (!mesh) return error;
+  const std::vector<unsigned char> bytes = mesh->save(g.hash(settings(), bounds));
+  const std::filesystem::path file = world().config().content_dir / bakedMesh;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) return "cannot write " + file.string();
+  Log::info("{}: baked {} polygons into {}", object().path(), mesh->polygon_count(), file.string());
+  return {};
 }
 
 void NavMeshSurface::on_disable() {

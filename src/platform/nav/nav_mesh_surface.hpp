@@ -16,6 +16,11 @@
 // Only what lies between `boundsMin` and `boundsMax` is built on. A mesh that
 // cannot be built is logged as an error naming the surface and the reason;
 // agents then stand where they are.
+//
+// With `bakedMesh` (a file below the content folder, written by the navbake
+// program) the mesh is loaded instead of built, as long as the file was baked
+// from the same scenery and settings; a stale, damaged or missing file is
+// logged and the mesh is built as usual.
 #include <string>
 #include <vector>
 
@@ -28,6 +33,7 @@ class NavMeshSurface : public Component {
   WH_COMPONENT(NavMeshSurface)
  public:
   std::vector<std::string> sources;
+  std::string bakedMesh;
   Vec3 boundsMin{-1e4f};
   Vec3 boundsMax{1e4f};
   float floorTop = 0.3f;
@@ -50,11 +56,15 @@ class NavMeshSurface : public Component {
   // Why the last build failed; empty after a good one.
   const std::string& error() const { return error_; }
   bool built() const { return built_; }
+  bool loaded_baked() const { return loaded_baked_; }
+  // Builds the mesh and writes it to `bakedMesh`; the reason when it cannot.
+  std::string bake() const;
   double build_ms() const { return build_ms_; }
 
  private:
   std::string error_;
   bool built_ = false;
+  bool loaded_baked_ = false;
   double build_ms_ = 0;
 };
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/nav/nav_mesh_surface.hpp"
@@ -184,6 +188,78 @@ TEST(Navigation, BadSurfaceAndAgentSettingsRefuseTheScene) {
   EXPECT_NE(w.load_error(scene({yard(), inverted})).find("boundsMin"), std::string::npos);
   EXPECT_NE(w.load_error(scene({yard(), agent("A", {0, 0, 0}, {{"radius", 0}})})).find("radius"),
             std::string::npos);
+}
+
+// A content folder of its own, for the baked files.
+class TempContent {
+ public:
+  TempContent() {
+    char tmpl[] = "/tmp/wh-nav-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempContent() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(Navigation, BakedMeshIsLoadedWhenItMatchesAndRebuiltWhenStaleOrDamaged) {
+  TempContent content;
+  json baked = surface();
+  baked["components"][0]["bakedMesh"] = "nav/yard.navmesh";
+  const std::string yard_scene = scene({yard(), baked});
+  int polygons = 0;
+  {
+    test::TestWorld w(1, content.path());
+    w.load(yard_scene);
+    auto* s = w.get("Nav")->get_component<NavMeshSurface>();
+    EXPECT_FALSE(s->loaded_baked()) << "nothing baked yet";
+    EXPECT_TRUE(s->built());
+    EXPECT_EQ(s->bake(), "");
+    polygons = w->find_system<Navigation>()->mesh()->polygon_count();
+  }
+  const auto file = content.path() / "nav/yard.navmesh";
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // to the file
+    std::string scene;
+    bool loaded;
+  };
+  json moved = yard();
+  moved["children"][1]["position"] = {1, 1, 0};  // the wall moved since baking
+  const Case cases[] = {
+      {"as baked", [] {}, yard_scene, true},
+      {"other scenery", [] {}, scene({moved, baked}), false},
+      {"a damaged byte",
+       [&] {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(200);
+         f.put('\x5a');
+       },
+       yard_scene, false},
+      {"cut short", [&] { std::filesystem::resize_file(file, 40); }, yard_scene, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    test::TestWorld w(1, content.path());
+    w.load(c.scene);
+    auto* s = w.get("Nav")->get_component<NavMeshSurface>();
+    EXPECT_EQ(s->loaded_baked(), c.loaded);
+    EXPECT_TRUE(s->built());
+    const NavMesh* mesh = w->find_system<Navigation>()->mesh();
+    ASSERT_TRUE(mesh);
+    if (c.loaded) {
+      EXPECT_EQ(mesh->polygon_count(), polygons);
+    }
+    // Loaded or built, it is a mesh to walk on.
+    const auto path = mesh->find_path({-5, 0, 0}, {5, 0, 0});
+    ASSERT_TRUE(path);
+    EXPECT_GT(path->length, 15.0f);
+  }
 }
 
 TEST(Navigation, AgentMovedByHandWalksOnFromItsNewPlace) {
