@@ -391,40 +391,44 @@ def enclosure(i, species):
     name = species
     root = f"ZooLive/{name}"
     big = species == "Elephant"
-    m = 9 if big else 6
-    loop = [(ex0 + m, FLOOR_Z0 + m - 2), (ex1 - m, FLOOR_Z0 + m - 2), (ex1 - m, FLOOR_Z1 - m),
-            (ex0 + m, FLOOR_Z1 - m)]
-    graze = [(cx + 8, zc + 6), (cx - 4, zc + 2), (cx - 10, FLOOR_Z0 + 6)]
-    dash = [(ex0 + 5, FLOOR_Z1 - 5), (cx, FLOOR_Z1 - 4), (ex1 - 5, FLOOR_Z1 - 6)]
+    m = 7 if big else 5
+    # Four paths that keep apart, so that each zone meets only its own animal:
+    # a loop in the southern half, a grazer and a runner in the north, and a
+    # rester in the east. No animal starts inside a zone (a zone only hears
+    # animals that come in).
+    loop = [(ex0 + m, FLOOR_Z0 + 4), (ex1 - m, FLOOR_Z0 + 4), (ex1 - m, zc - 4),
+            (ex0 + m, zc - 4)]
+    graze = [(ex0 + 6, zc + 4), (ex0 + 12, zc + 10), (ex0 + 14, FLOOR_Z1 - 5)]
+    dash = [(cx - 2, zc + 4), (cx + 8, FLOOR_Z1 - 6), (ex1 - 6, FLOOR_Z1 - 5)]
+    rest = [(ex1 - 9, zc + 2), (ex1 - 5, zc + 4)]
     speed = 1.0 if big else 1.3
-    paths = [
-        {"name": "Loop", "components": [{"type": "WaypointPath", "loop": True,
-                                         "points": [[x, 0, z] for x, z in loop]}]},
-        {"name": "Graze", "components": [{"type": "WaypointPath", "loop": False,
-                                          "points": [[x, 0, z] for x, z in graze]}]},
-        {"name": "Dash", "components": [{"type": "WaypointPath", "loop": False,
-                                         "points": [[x, 0, z] for x, z in dash]}]},
-        {"name": "Rest", "components": [{"type": "WaypointPath", "loop": False,
-                                         "points": [[ex1 - 6, 0, zc - 2]]}]},
-    ]
+
+    def mid(p, q):
+        return ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2)
+
+    def path(pname, pts, loop_it):
+        return {"name": pname, "components": [{"type": "WaypointPath", "loop": loop_it,
+                                               "points": [[x, 0, z] for x, z in pts]}]}
+    paths = [path("Loop", loop, True), path("Graze", graze, False), path("Dash", dash, False),
+             path("Rest", rest, False)]
     animals = [
         animal_figure("Walker", species, f"{root}/Loop", speed, (loop[0][0], 0, loop[0][1])),
         animal_figure("Grazer", species, f"{root}/Graze", speed, (graze[0][0], 0, graze[0][1])),
         animal_figure("Runner", species, f"{root}/Dash", speed * 0.8, (dash[0][0], 0, dash[0][1])),
-        animal_figure("Rester", species, f"{root}/Rest", 0, (ex1 - 6, 0, zc - 2)),
+        animal_figure("Rester", species, f"{root}/Rest", speed * 0.6, (rest[0][0], 0, rest[0][1])),
     ]
     zones = [
-        zone("WalkZone", WALK, (loop[0][0], 1, loop[0][1])),
-        zone("WalkZone2", WALK, (loop[2][0], 1, loop[2][1])),
-        zone("GrazeWalk", WALK, (graze[0][0], 1, graze[0][1])),
+        zone("WalkZone", WALK, (*mid(loop[0], loop[1])[:1], 1, mid(loop[0], loop[1])[1])),
+        zone("WalkZone2", WALK, (mid(loop[2], loop[3])[0], 1, mid(loop[2], loop[3])[1])),
+        zone("GrazeWalk", WALK, (mid(graze[0], graze[1])[0], 1, mid(graze[0], graze[1])[1])),
         zone("EatZone", EAT, (graze[-1][0], 1, graze[-1][1])),
-        zone("DashWalk", WALK, (dash[0][0], 1, dash[0][1])),
+        zone("DashWalk", WALK, (mid(dash[0], dash[1])[0], 1, mid(dash[0], dash[1])[1])),
         zone("RunZone", RUN, (dash[1][0], 1, dash[1][1])),
         zone("RestZone", IDLE, (dash[-1][0], 1, dash[-1][1])),
-        zone("IdleZone", IDLE, (ex1 - 6, 1, zc - 2)),
+        zone("IdleZone", IDLE, (rest[-1][0], 1, rest[-1][1])),
     ]
     # Food for the grazers, so that eating reads as eating.
-    props = [mesh("Hay", "cylinder", (graze[-1][0], 0.25, graze[-1][1] + 1.6), (1.4, 0.5, 1.4),
+    props = [mesh("Hay", "cylinder", (graze[-1][0], 0.25, graze[-1][1] + 2.2), (1.4, 0.5, 1.4),
                   "#c8b040"),
              mesh("Trough", "box", (ex0 + 4, 0.3, zc), (1.0, 0.6, 3.0), "#6a5030")]
     return {"name": name, "children": paths + zones + animals + props}

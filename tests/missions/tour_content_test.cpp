@@ -61,6 +61,21 @@ TEST(Tours, TheGroupFollowsTheTeacherToTheElephantsAndTheExplanationCompletesThe
   w.run_for(40);
   EXPECT_TRUE(GameManager::Instance->isCompleted);
   EXPECT_FALSE(GameManager::Instance->isOver);
+
+  // Meanwhile the live zoo's zones have set every enclosure's animals going:
+  // walking their loop, eating, resting.
+  Object* zoo = w->find("/ZooLive");
+  ASSERT_TRUE(zoo && zoo->active_in_hierarchy());
+  for (const char* enclosure : {"Deer", "Lion", "Elephant", "Giraffe", "Zebra"}) {
+    SCOPED_TRACE(enclosure);
+    Object* e = zoo->find_child(enclosure);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->find_child("Walker")->get_component<Animator>()->get_bool("walk"));
+    EXPECT_TRUE(e->find_child("Grazer")->get_component<Animator>()->get_bool("eat"));
+    EXPECT_TRUE(e->find_child("Rester")->get_component<Animator>()->get_bool("Idle"));
+    EXPECT_TRUE(e->find_child("Runner")->get_component<Animator>()->get_bool("Idle"))
+        << "ran through its run zone and came to rest";
+  }
 }
 
 }  // namespace
