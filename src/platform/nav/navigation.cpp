@@ -195,7 +195,9 @@ void Navigation::read_back(NavMeshAgent& a, float dt) {
   a.planning_ = planning(ag->targetState);
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.had_path_ = true;
 
-  if (a.updateRotation && glm::length(Vec2(a.velocity_.x, a.velocity_.z)) > TURN_MIN_SPEED) {
+  // A stopped agent is only nudged by its neighbours: it keeps the way it faces.
+  if (a.updateRotation && !a.stopped_ &&
+      glm::length(Vec2(a.velocity_.x, a.velocity_.z)) > TURN_MIN_SPEED) {
     const float want = glm::degrees(std::atan2(a.velocity_.x, a.velocity_.z));
     const float have = a.node().euler().y;
     const float diff = std::remainder(want - have, 360.0f);
