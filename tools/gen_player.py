@@ -28,7 +28,9 @@ def character():
     doc = figure("Character", "player", "#c0392b", "#2c3e50", hair="#2a1a0a",
                  components=[CAPSULE,
                              {"type": "Character", "camera": "Player/CameraRig/Pivot/Camera"},
-                             {"type": "CharacterAnimator"}])
+                             {"type": "CharacterAnimator"},
+                             # Put back on the ground after a fall out of the world.
+                             {"type": "Recovery", "fallHeight": -5, "liftHeight": 0.3}])
     root = doc["objects"][0]
     root["tag"] = "Player"
     root["layer"] = PLAYER_LAYER

@@ -11,6 +11,7 @@ route hint the autopilot walks. The live zoo puts animals in the five
 enclosures, walking their paths through zones that make them walk, run,
 rest or eat. Positions are world positions and follow gen_world.py.
 """
+import copy
 import json
 import math
 import sys
@@ -18,6 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gen_world as world  # noqa: E402
+import gen_figures as figures  # noqa: E402
 from gen_figures import figure  # noqa: E402
 
 X0, Z0, X1, Z1 = world.ZOO
@@ -318,61 +320,25 @@ def tour(t):
 
 # ---- the live zoo --------------------------------------------------------
 
-SPECIES = {
-    # body (w, h, l), leg length, colour, extra
-    "Deer": ((0.5, 0.55, 1.2), 0.75, "#9a6a3a", "antlers"),
-    "Lion": ((0.7, 0.7, 1.6), 0.6, "#d08a2a", "mane"),
-    "Elephant": ((1.6, 1.6, 2.8), 1.2, "#8a8a8a", "trunk"),
-    "Giraffe": ((0.7, 0.8, 1.6), 1.6, "#e0c040", "neck"),
-    "Zebra": ((0.6, 0.65, 1.5), 0.8, "#f0f0f0", "stripes"),
-}
+# The zoo's animals are the figure kit's (gen_figures.ANIMALS) on the zoo's
+# animator controller; the elephants are the calf grown up.
+KIT = {"Deer": ("Deer", 1.0), "Lion": ("Lion", 1.0), "Elephant": ("ElephantCalf", 1.8),
+       "Giraffe": ("Giraffe", 1.0), "Zebra": ("Zebra", 1.0)}
 
 
 def animal_figure(name, species, path, speed, start_pos):
-    (w, h, l), leg, colour, extra = SPECIES[species]
-    dark = "#3a2a1a" if species != "Zebra" else "#151515"
-    body_y = leg + h / 2
-    kids = [{"name": "Body", "position": [0, body_y, 0], "children": [
-        mesh("Shape", "capsule" if species != "Elephant" else "sphere", (0, 0, 0),
-             (w, h, l) if species == "Elephant" else (w, l, h), colour,
-             rot=None if species == "Elephant" else [90, 0, 0])]}]
-    if extra == "stripes":
-        for s in range(5):
-            kids[0]["children"].append(mesh(f"Stripe{s}", "box", (0, 0.02, -0.55 + s * 0.27),
-                                            (w * 1.04, h * 0.9, 0.07), dark, shadow=False))
-    neck_h = 1.6 if extra == "neck" else 0.35
-    head_parts = [mesh("Shape", "sphere", (0, neck_h, 0.15), (w * 0.7, h * 0.6, h * 0.9), colour)]
-    if extra == "neck":
-        head_parts.insert(0, mesh("Neck", "capsule", (0, neck_h / 2, 0), (0.28, neck_h, 0.28),
-                                  colour))
-    if extra == "antlers":
-        for side in (-1, 1):
-            head_parts.append(mesh(f"Antler{side}", "capsule", (0.12 * side, neck_h + 0.35, 0.05),
-                                   (0.05, 0.45, 0.05), "#5a3a1a", rot=[0, 0, -25 * side],
-                                   shadow=False))
-    if extra == "mane":
-        head_parts.append(mesh("Mane", "sphere", (0, neck_h, -0.05), (0.9, 0.85, 0.6),
-                               "#7a4a1a"))
-    if extra == "trunk":
-        head_parts.append(mesh("Trunk", "capsule", (0, neck_h - 0.6, 0.75), (0.25, 1.1, 0.25),
-                               colour, rot=[20, 0, 0]))
-        for side in (-1, 1):
-            head_parts.append(mesh(f"Ear{side}", "box", (0.6 * side, neck_h, 0.1),
-                                   (0.08, 0.9, 0.7), "#7a7a7a", shadow=False))
-    kids.append({"name": "Head", "position": [0, body_y + h * 0.3, l / 2], "children": head_parts})
-    kids.append({"name": "Tail", "position": [0, body_y + h * 0.2, -l / 2], "children": [
-        mesh("Shape", "capsule", (0, -0.25, -0.05), (0.07, 0.5, 0.07), dark, shadow=False)]})
-    for lname, lx, lz in [("FrontLeftLeg", -1, 1), ("FrontRightLeg", 1, 1),
-                          ("BackLeftLeg", -1, -1), ("BackRightLeg", 1, -1)]:
-        kids.append({"name": lname, "position": [lx * w * 0.32, leg, lz * l * 0.36], "children": [
-            mesh("Shape", "capsule", (0, -leg / 2, 0), (0.16 * max(1, w), leg, 0.16 * max(1, w)),
-                 colour if species != "Zebra" else "#d8d8d8")]})
-    return {"name": name, "tag": "Animal", "position": [round(v, 3) for v in start_pos],
-            "components": [
-                {"type": "Animator", "controller": "zoo_animal"},
-                {"type": "WaypointMover", "path": path, "speed": speed, "face_direction": True},
-                {"type": "BoxCollider", "center": [0, body_y, 0], "size": [w, h, l]}],
-            "children": kids}
+    kit_name, size = KIT[species]
+    o = copy.deepcopy(figures.ANIMALS[kit_name]["objects"][0])
+    o["name"] = name
+    o["tag"] = "Animal"
+    o["position"] = [round(v, 3) for v in start_pos]
+    o["scale"] = [size, size, size]
+    for c in o["components"]:
+        if c["type"] == "Animator":
+            c["controller"] = "zoo_animal"
+    o["components"].append({"type": "WaypointMover", "path": path, "speed": speed,
+                            "face_direction": True})
+    return o
 
 
 def zone(name, state, pos, size=(3, 3, 3)):

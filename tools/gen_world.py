@@ -9,6 +9,7 @@ level roots of the gameplay scene, not here. Run it again after changing the
 layout; the output is the same for the same code (fixed seed).
 """
 import json
+import math
 import random
 import sys
 from pathlib import Path
@@ -28,13 +29,16 @@ CLEARING = (450, 230)
 CRANE_YARD = (530, 150)
 VILLAGE = (385, 330)
 WATER_HOLE = (500, -280)
+BRIDGE_H = 0.7              # top of the bridge deck
+RAMP_LEN = 12.0             # the ramps at its ends: about 3 degrees
+WORLD = (-620, 620, -420, 420)  # x0, x1, z0, z1: the ground's extent, walled round
 
 COLOURS = {
     "grass": "#6f9e4f", "asphalt": "#3b3d40", "pavement": "#a7a39a", "line": "#e8e2c8",
     "water": "#2f6fb0", "bank": "#8a7a55", "dirt": "#8b6a43", "jungle": "#3f6b2f",
     "savannah": "#c9b46a", "trunk": "#6b4a2b", "crown": "#2e5a22", "acacia": "#6d8a3a",
     "fence": "#7a5a36", "zoo_lawn": "#7fb35a", "path": "#d2c29a", "bridge": "#8c8c8c",
-    "rail": "#d0d0d0", "roof": "#8a3b2e", "sign": "#f2d24b",
+    "rail": "#d0d0d0", "edge": "#6b6358", "roof": "#8a3b2e", "sign": "#f2d24b",
 }
 BUILDING_COLOURS = ["#c8b8a0", "#9fb3c8", "#d9c27e", "#b07c6a", "#8fa38a", "#c9c9c9",
                     "#a48fb8", "#d49b6c", "#7f9aa6", "#bfa68a"]
@@ -244,12 +248,55 @@ def river():
            flat("Lake", WATER_HOLE[0] - 25, WATER_HOLE[1] - 18, WATER_HOLE[0] + 25,
                 WATER_HOLE[1] + 18, 0.065, COLOURS["water"])]
     bz = EAST_ROAD_Z
-    out.append(shape("Bridge", "box", ((RIVER_X0 + RIVER_X1) / 2, 0.35, bz),
-                     (RIVER_X1 - RIVER_X0 + 8, 0.7, ROAD_W + 2), COLOURS["bridge"]))
+    deck_x0, deck_x1 = RIVER_X0 - 4, RIVER_X1 + 4
+    out.append(shape("Bridge", "box", ((deck_x0 + deck_x1) / 2, BRIDGE_H / 2, bz),
+                     (deck_x1 - deck_x0, BRIDGE_H, ROAD_W + 2), COLOURS["bridge"]))
+    # Ramps up to the deck at both ends: the wheels meet a gentle slope, never the
+    # deck's vertical end.
+    out.append(ramp("RampW", deck_x0, -1, bz))
+    out.append(ramp("RampE", deck_x1, 1, bz))
     for side, dz in (("N", ROAD_W / 2 + 1), ("S", -ROAD_W / 2 - 1)):
         out.append(shape(f"Rail{side}", "box", ((RIVER_X0 + RIVER_X1) / 2, 1.3, bz + dz),
                          (RIVER_X1 - RIVER_X0 + 8, 1.2, 0.3), COLOURS["rail"]))
     return group("River", out)
+
+
+def ramp(name, deck_end_x, outward, z):
+    """A slab from the ground up to the bridge deck's top edge at `deck_end_x`,
+    running `outward` (+1 east, -1 west) away from the bridge."""
+    angle = math.atan2(BRIDGE_H, RAMP_LEN)
+    length = math.hypot(BRIDGE_H, RAMP_LEN)
+    thick = 0.4
+    # The middle of the top face, then half the slab's thickness down its normal.
+    top_x, top_y = deck_end_x + outward * RAMP_LEN / 2, BRIDGE_H / 2
+    nx, ny = outward * math.sin(angle), math.cos(angle)
+    centre = (top_x - nx * thick / 2, top_y - ny * thick / 2, z)
+    return shape(name, "box", centre, (length, thick, ROAD_W + 2), COLOURS["bridge"],
+                 rot=[0, 0, round(-outward * math.degrees(angle), 4)])
+
+
+def edges():
+    """Walls round the map: nothing drives or walks off the world. Each wall is in
+    pieces of about 200 m, like the ground, so contacts with it stay precise."""
+    x0, x1, z0, z1 = WORLD
+    h, t = 4.0, 2.0
+    out = []
+
+    def wall(name, a0, a1, fixed, along_x):
+        n = math.ceil((a1 - a0) / 200)
+        step = (a1 - a0) / n
+        for i in range(n):
+            mid, size = a0 + (i + 0.5) * step, step + (t if i in (0, n - 1) else 0)
+            mid += (-t / 2 if i == 0 else 0) + (t / 2 if i == n - 1 else 0)
+            pos = (mid, h / 2, fixed) if along_x else (fixed, h / 2, mid)
+            scale = (size, h, t) if along_x else (t, h, size)
+            out.append(shape(f"{name}{i}", "box", pos, scale, COLOURS["edge"]))
+
+    wall("EdgeS", x0, x1, z0, True)
+    wall("EdgeN", x0, x1, z1, True)
+    wall("EdgeW", z0, z1, x0, False)
+    wall("EdgeE", z0, z1, x1, False)
+    return group("Edges", out)
 
 
 def tree(name, x, z, trunk_h, crown, colour):
@@ -331,7 +378,7 @@ def sun():
 
 def world():
     children = ground() + [roads(), buildings(), street_lights(), zoo(), river(), jungle(),
-                           savannah(), sun()]
+                           savannah(), edges(), sun()]
     return {"objects": [{"name": "World", "children": children}]}
 
 

@@ -82,6 +82,9 @@ void CarController::fixed_update() {
   lights.Main(*this);
   smoke.Main(*this);
   inputs.Main(*this);
+  // Any input wakes a parked vehicle, whatever the torques work out to this step.
+  if (RigidBody* rb = body_.get(); rb && (inputs.xAxis != 0 || inputs.yAxis != 0 || brake))
+    rb->WakeUp();
 
   motorAxleCount = countPoweredAxles();
   previousSpeed = speed;

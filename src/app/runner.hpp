@@ -21,6 +21,7 @@ class Runner {
  private:
   bool open_world();
   bool open_display();
+  bool level_available() const;
   bool load_first_scene();
   int run_frames();
   // Seconds of game frame to step next: fixed headless, measured in a window.

@@ -152,5 +152,24 @@ TEST_F(PlayerTemplateTest, TheCameraPullsInFrontOfTheWallBehindThePlayer) {
   EXPECT_LT(camera().position().x, 9.8f + 0.01f) << "in front of the wall, not inside it";
 }
 
+// Out over the void beside the yard, as through a gap in the ground: the
+// player falls, and once below the world is put back on the ground where it
+// last stood.
+TEST_F(PlayerTemplateTest, FallingOutOfTheWorldPutsThePlayerBackWhereItStood) {
+  tw.run_for(1);  // stands long enough to remember the spot
+  const Vec3 stood = at();
+  character->node().set_position({150, 1, 0});
+  bool fell = false;
+  for (int i = 0; i < 5 * 60 && !(fell && at().y > -1); ++i) {
+    tw.step();
+    fell = fell || at().y < -3;
+  }
+  ASSERT_TRUE(fell);
+  tw.run_for(1);
+  EXPECT_LT(glm::distance(Vec3(at().x, 0, at().z), Vec3(stood.x, 0, stood.z)), 0.5f);
+  EXPECT_NEAR(at().y, stood.y, 0.05f) << "on the ground again";
+  EXPECT_TRUE(motor->IsGrounded());
+}
+
 }  // namespace
 }  // namespace wh::test

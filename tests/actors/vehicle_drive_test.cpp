@@ -231,5 +231,33 @@ TEST_F(Drive, ADisabledControllerLeavesTheCarToThePhysics) {
   EXPECT_GT(car->node().position().z - z, 5) << "while the car rolls on";
 }
 
+TEST_F(Drive, AnyInputWakesASleepingCar) {
+  struct Case {
+    const char* input;
+    float vertical, horizontal;
+    bool hand_brake;
+  };
+  const Case cases[] = {{"throttle", 1, 0, false},
+                        {"reverse", -1, 0, false},
+                        {"steering", 0, 1, false},
+                        {"hand brake", 0, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    load();
+    frame();
+    for (int i = 0; i < 10 * 50 && !car->body()->IsSleeping(); ++i) frame();
+    ASSERT_TRUE(car->body()->IsSleeping()) << "a parked car falls asleep";
+    frame();
+    for (const char* name : {"FL", "FR", "RL", "RR"}) EXPECT_EQ(collider(name).rpm, 0) << name;
+    stick(c.vertical, c.horizontal);
+    hand_brake(c.hand_brake);
+    frame();
+    frame();
+    EXPECT_FALSE(car->body()->IsSleeping());
+    stick(0);
+    hand_brake(false);
+  }
+}
+
 }  // namespace
 }  // namespace wh::test

@@ -43,9 +43,12 @@ std::string road_tiles(int z0, int z1) {
 
 class VehicleTemplate : public ::testing::TestWithParam<Vehicle> {
  protected:
-  void SetUp() override {
+  void SetUp() override { load(""); }
+  // The vehicle on the road at the origin facing north, with `extra` objects
+  // (JSON, each followed by a comma) beside it.
+  void load(const std::string& extra) {
     const std::string name = GetParam().name;
-    w.load(R"({"objects": [)" + road_tiles(-200, 3000) + R"(,
+    w.load(R"({"objects": [)" + road_tiles(-200, 3000) + R"(, )" + extra + R"(
       {"name": "SkidMarks", "components": [{"type": "SkidMarks"}]},
       {"name": ")" +
            name + R"(", "template": ")" + name + R"(", "position": [0, 0.7, 0]}]})");
@@ -151,6 +154,41 @@ TEST_P(VehicleTemplate, HandBrakeStopsIt) {
   EXPECT_GE(stopped_after, 0) << "stops";
   EXPECT_LT(stopped_after, 8);
   EXPECT_GT(lowest_up, 0.9f);
+}
+
+// Full throttle into a wall until the body has long come to rest (and would
+// fall asleep), then reverse: the vehicle must back away.
+TEST_P(VehicleTemplate, BacksAwayFromAWallAfterPushingAgainstIt) {
+  load(R"({"name": "Wall", "position": [0, 3, 30], "components": [
+            {"type": "BoxCollider", "size": [40, 6, 2]}]},)");
+  stick(1);
+  w.run_for(10, DT);
+  const float pinned_z = car->node().position().z;
+  ASSERT_GT(pinned_z, 10) << "reached the wall";
+  ASSERT_LT(car->speed, 0.5f) << "held by the wall";
+  stick(-1);
+  w.run_for(6, DT);
+  const float backed = pinned_z - car->node().position().z;
+  std::printf("%s: backed %.1f m away from the wall in 6 s\n", GetParam().name, backed);
+  EXPECT_GT(backed, 5) << "reverses away from the wall";
+  EXPECT_EQ(car->transmission.gear, Transmission::REVERSE);
+}
+
+// No input on flat ground: after settling on its springs the vehicle stays
+// where it is (no creep along the body's tilt).
+TEST_P(VehicleTemplate, StandsStillWithNoInputOnFlatGround) {
+  w.run_for(2, DT);
+  const Vec3 start = car->node().position();
+  float fastest = 0;
+  for (int i = 0; i < 30 * 50; ++i) {
+    w->step(DT);
+    fastest = std::max(fastest, car->speed);
+  }
+  const Vec3 moved = car->node().position() - start;
+  const float drift = std::hypot(moved.x, moved.z);
+  std::printf("%s: drifted %.3f m in 30 s, fastest %.3f m/s\n", GetParam().name, drift, fastest);
+  EXPECT_LT(drift, 0.05f);
+  EXPECT_LT(fastest, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, VehicleTemplate, ::testing::ValuesIn(VEHICLES),

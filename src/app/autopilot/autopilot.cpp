@@ -5,6 +5,7 @@
 
 #include "actors/car_controller.hpp"
 #include "app/autopilot/autopilot_route.hpp"
+#include "app/autopilot/scene_lookup.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
@@ -40,14 +41,8 @@ bool live_button(const Object& o) {
 
 // An active object of this name anywhere, preferring a live button.
 Object* find_button(World& world, const std::string& name) {
-  std::vector<Object*> stack(world.roots().rbegin(), world.roots().rend());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy()) continue;
-    if (o->name() == name && live_button(*o)) return o;
-    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
-  }
+  for (Object* o : world.system<SceneLookup>().named(name))
+    if (o->active_in_hierarchy() && live_button(*o)) return o;
   return nullptr;
 }
 
@@ -163,20 +158,13 @@ void Autopilot::play_level() {
 }
 
 AutopilotRoute* Autopilot::active_route() const {
-  AutopilotRoute* found = nullptr;
-  std::vector<Object*> stack(world_.roots().begin(), world_.roots().end());
-  while (!stack.empty() && !found) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* r = o->get_component<AutopilotRoute>()) {
-      Object* v = r->vehicle.get();
-      const CarController* car = v ? v->get_component<CarController>() : nullptr;
-      if (v && v->active_in_hierarchy() && car && car->enabled()) found = r;
-    }
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  for (AutopilotRoute* r : world_.system<SceneLookup>().routes()) {
+    if (!r->object().active_in_hierarchy()) continue;
+    Object* v = r->vehicle.get();
+    const CarController* car = v ? v->get_component<CarController>() : nullptr;
+    if (v && v->active_in_hierarchy() && car && car->enabled()) return r;
   }
-  return found;
+  return nullptr;
 }
 
 void Autopilot::drive() {

@@ -38,9 +38,10 @@ WheelCollider::~WheelCollider() = default;
 void WheelCollider::describe(Fields& f) {
   f("center", center)("radius", radius)("mass", mass)("wheelDampingRate", wheelDampingRate)(
       "suspensionDistance", suspensionDistance)("forceAppPointDistance", forceAppPointDistance)(
-      "suspensionSpring", suspensionSpring)("forwardFriction", forwardFriction)(
-      "sidewaysFriction", sidewaysFriction)("motorTorque", motorTorque)("brakeTorque", brakeTorque)(
-      "steerAngle", steerAngle)("rpm", rpm)("isGrounded", isGrounded);
+      "rollingResistance", rollingResistance)("suspensionSpring", suspensionSpring)(
+      "forwardFriction", forwardFriction)("sidewaysFriction", sidewaysFriction)(
+      "motorTorque", motorTorque)("brakeTorque", brakeTorque)("steerAngle", steerAngle)("rpm", rpm)(
+      "isGrounded", isGrounded);
 }
 
 std::string WheelCollider::check() const {
@@ -49,9 +50,10 @@ std::string WheelCollider::check() const {
   if (!std::isfinite(mass) || mass <= 0)
     return fmt::format("WheelCollider: mass must be above 0 (got {})", mass);
   if (!non_negative(suspensionDistance) || !non_negative(wheelDampingRate) ||
-      !non_negative(suspensionSpring.spring) || !non_negative(suspensionSpring.damper))
-    return "WheelCollider: suspensionDistance, wheelDampingRate, spring and damper must not be "
-           "negative";
+      !non_negative(rollingResistance) || !non_negative(suspensionSpring.spring) ||
+      !non_negative(suspensionSpring.damper))
+    return "WheelCollider: suspensionDistance, wheelDampingRate, rollingResistance, spring and "
+           "damper must not be negative";
   if (!(suspensionSpring.targetPosition >= 0 && suspensionSpring.targetPosition <= 1))
     return "WheelCollider: suspensionSpring.targetPosition must be from 0 to 1";
   if (auto m = check_friction("forwardFriction", forwardFriction); !m.empty()) return m;

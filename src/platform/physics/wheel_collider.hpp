@@ -68,6 +68,8 @@ class WheelCollider : public Component {
   float suspensionDistance = 0.3f;
   // Tyre forces act this far above the contact point (0: at the contact).
   float forceAppPointDistance = 0;
+  // Rolling resistance: the share of the wheel's load that resists its rolling.
+  float rollingResistance = 0.012f;
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{1.0f, 0.5f, 1.0f};
   WheelFrictionCurve sidewaysFriction{1.0f, 0.75f, 1.0f};

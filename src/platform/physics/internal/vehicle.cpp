@@ -97,7 +97,10 @@ void cast(PhysicsImpl& p, BodyState& b, WheelState& w, float dt, float sprung, T
   w.force = force;
   t.load = force;
   t.grounded = true;
-  t.lift = up_bt * (force * dt);
+  // The ground pushes back along its normal. Pushing along the (tilted) suspension axis
+  // would leave a sideways part that the free-rolling tyres do not hold: a parked car
+  // would creep on flat ground.
+  t.lift = to_bt(g.normal) * (force * dt);
 
   const Quat steer = glm::angleAxis(wc.steerAngle * math::DEG2RAD, math::UP);
   const Vec3 heading = n.rotation() * (steer * math::FORWARD);
@@ -142,6 +145,8 @@ Grip prepare_grip(const Tyre& t, float h) {
   g.r_over_i = wc.radius / t.inertia;
   g.rolling = t.grounded && t.load > 0;
   if (!g.rolling) return g;
+  // Rolling resistance works like a light brake: it slows the spin, never reverses it.
+  g.brake += std::max(wc.rollingResistance, 0.0f) * t.load * wc.radius * h / t.inertia;
   g.inv_kf = 1.0f / (t.k_f + wc.radius * wc.radius / t.inertia);
   g.inv_ks = t.k_s > 0 ? 1.0f / t.k_s : 0.0f;
   const float hold_f = friction(wc.forwardFriction, false),
@@ -153,9 +158,11 @@ Grip prepare_grip(const Tyre& t, float h) {
   return g;
 }
 
-// One tyre for one sub-step: drive, grip, brake.
+// One tyre for one sub-step: drive, brake, grip. The brake (and the rolling resistance)
+// act before the grip, so a torque weaker than them never reaches the ground.
 void solve(const Tyre& t, Grip& g, btVector3& v, btVector3& spin) {
   g.omega += g.drive - g.omega * g.damping;
+  g.omega = std::abs(g.omega) <= g.brake ? 0.0f : g.omega - std::copysign(g.brake, g.omega);
   if (g.rolling) {
     const btVector3 vp = v + spin.cross(t.rel) - t.ground_vel;
     g.vf = vp.dot(t.fwd);
@@ -175,7 +182,6 @@ void solve(const Tyre& t, Grip& g, btVector3& v, btVector3& spin) {
     g.omega -= jf * g.r_over_i;
     if (t.ground) t.ground->applyImpulse(-(t.fwd * jf + t.side * js), t.ground_rel);
   }
-  g.omega = std::abs(g.omega) <= g.brake ? 0.0f : g.omega - std::copysign(g.brake, g.omega);
   g.spin += g.omega;
 }
 
@@ -195,13 +201,42 @@ void publish(WheelState& w, float sprung) {
   wc.sprungMass = sprung;
 }
 
+// Wheels turning slower than this (radians per second) count as standing.
+constexpr float STILL_SPIN = 0.5f;
+
+// Whether the wheel's motor overcomes its brake and rolling resistance (at the last
+// step's load): a trailer's small rolling torque does not keep a parked rig awake.
+bool turns(const WheelState& w) {
+  const WheelCollider& wc = *w.wheel;
+  const float hold =
+      std::max(wc.brakeTorque, 0.0f) +
+      (w.grounded ? std::max(wc.rollingResistance, 0.0f) * w.force * wc.radius : 0.0f);
+  return std::abs(wc.motorTorque) > hold;
+}
+
 void drive(PhysicsImpl& p, BodyState& b, float dt, std::vector<Tyre>& tyres) {
   btRigidBody& body = *b.object;
   bool driven = false;
-  for (WheelState* w : b.wheels) driven = driven || w->wheel->motorTorque != 0;
+  bool spinning = false;
+  for (WheelState* w : b.wheels) {
+    driven = driven || turns(*w);
+    spinning = spinning || std::abs(w->omega) > STILL_SPIN;
+  }
   if (!body.isActive()) {
-    if (!driven) return;  // parked and asleep: nothing changes
+    if (!driven) {
+      // Parked and asleep: the wheels stand with the body. A spin left over from
+      // before would otherwise read as wheel spin for good.
+      for (WheelState* w : b.wheels) {
+        w->omega = 0;
+        publish(*w, b.kinematic ? 0.0f : b.mass / float(b.wheels.size()));
+      }
+      return;
+    }
     body.activate(true);
+  } else if (driven || spinning) {
+    // A driven or spinning wheel is motion even when the body is held still (against
+    // a wall): the body does not fall asleep under it.
+    body.activate();
   }
   const float sprung = b.kinematic ? 0.0f : b.mass / float(b.wheels.size());
   tyres.assign(b.wheels.size(), Tyre{});
