@@ -59,6 +59,7 @@ class NavMeshAgent : public Component {
   Vec3 destination_{0.0f};
   bool request_ = false;   // a destination not yet given to the crowd
   Vec3 requested_{0.0f};   // the destination last planned in full
+  Vec3 dragged_{0.0f};     // the destination the path now leads to
   bool planning_ = false;  // the crowd is working on a full plan
   bool had_path_ = false;  // the crowd gave it a path after its last placing
   bool off_mesh_warned_ = false;

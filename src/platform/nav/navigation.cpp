@@ -18,6 +18,8 @@ namespace {
 // drags the end of the current path along (a child following a walking
 // teacher sets a new destination every step).
 constexpr float REPLAN_DISTANCE = 1.0f;
+// Closer than this to the destination the path already leads to counts as the same one.
+constexpr float SAME_DESTINATION = 0.01f;
 // How far from the agent's object the service looks for the mesh.
 constexpr float PLACE_REACH = 5.0f;
 // How far from a destination the service looks for the nearest reachable point.
@@ -140,8 +142,13 @@ void Navigation::push_request(NavMeshAgent& a) {
   }
   dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowd_index_);
   const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+  // The same destination again (a child whose teacher stands): the path holds.
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      glm::distance(a.destination_, a.dragged_) < SAME_DESTINATION)
+    return;
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
       glm::distance(a.destination_, a.requested_) < REPLAN_DISTANCE) {
+    a.dragged_ = a.destination_;
     // Drag the end of the path along the surface; the full plan waits
     // until the destination has gone far enough.
     if (ag->corridor.moveTargetPosition(&a.destination_.x, mesh_->query(), filter)) {
@@ -165,6 +172,7 @@ void Navigation::push_request(NavMeshAgent& a) {
   }
   crowd_->requestMoveTarget(a.crowd_index_, ref, nearest);
   a.requested_ = a.destination_;
+  a.dragged_ = a.destination_;
   a.planning_ = true;
 }
 
