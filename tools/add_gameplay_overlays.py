@@ -9,6 +9,8 @@ from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
 LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2"}
+# Tour roots under "Tours" that hold their content (tools/gen_tours.py).
+TOUR_TEMPLATES = {f"Tour{t}": f"Tour{t}" for t in range(5)}
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):
@@ -57,6 +59,37 @@ def instruction_panel():
              "alignment": "MiddleCenter"}]}]}
     return {"name": "InstructionHolder", "position": [0, -92, 0], "components": [
         rect((0.5, 1), (0.5, 1), (760, 0), pivot=(0.5, 1))], "children": [line]}
+
+
+def teacher_controls(group):
+    """The teacher's stick and a look area on the right, in the slid-out group."""
+    group["children"] = [
+        {"name": "Stick", "position": [60, 40, 0], "components": [
+            rect((0, 0), (0, 0), (240, 240), pivot=(0, 0)),
+            {"type": "OnScreenStick", "horizontalAxisName": "teachHor",
+             "verticalAxisName": "teachVert"}]},
+        {"name": "Look", "components": [
+            rect((0.45, 0), (1, 1), (0, 0)),
+            {"type": "TouchDragArea", "horizontalAxisName": "Mouse X",
+             "verticalAxisName": "Mouse Y", "sensitivity": 0.25}]}]
+
+
+def tours_and_zoo(objs):
+    for o in objs:
+        if o["name"] == "Tours":
+            for i, t in enumerate(o["children"]):
+                if t["name"] in TOUR_TEMPLATES:
+                    o["children"][i] = {"name": t["name"], "template": TOUR_TEMPLATES[t["name"]],
+                                        "active": False}
+        if o["name"] == "Canvas":
+            for c in o["children"]:
+                if c["name"] == "pnGamePlay":
+                    for g in c["children"]:
+                        if g["name"] == "TeacherControls":
+                            teacher_controls(g)
+    for i, o in enumerate(objs):
+        if o["name"] == "ZooLive":
+            objs[i] = {"name": "ZooLive", "template": "ZooLive"}
 
 
 def shooting_controls(group):
@@ -170,6 +203,7 @@ def main():
             for c in o["components"]:
                 if c["type"] == "GameManager":
                     c["GameOverReason"] = "Canvas/pnGameOver/Hint"
+    tours_and_zoo(objs)
     objs.append(overlay())
     doc["objects"] = objs
     SCENE.write_text(json.dumps(doc, indent=1) + "\n")

@@ -252,5 +252,35 @@ TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
   EXPECT_EQ(store.get("levelUnlock"), 3);
 }
 
+// A tour from the gameplay scene: the autopilot walks the teacher to the cage
+// with the stick axes; the tour ends complete and changes no story progress.
+void expect_tour_done(int tour) {
+  TempDir data;
+  const ProgramRun r = run("--headless --speed 0 --autoplay --tour " + std::to_string(tour) +
+                           " --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("tour " + std::to_string(tour) + " completed used_s="), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("limit_s=150"), std::string::npos);
+  {
+    Store store(data.path() / "store.sqlite");
+    EXPECT_LE(store.get("levelUnlock", 1), 1) << "a tour unlocks no story level";
+  }
+  std::ostringstream events;
+  print_analytics(data.path(), events);
+  EXPECT_NE(events.str().find("level_complete1"), std::string::npos) << events.str();
+  EXPECT_NE(events.str().find("\"level_index\":" + std::to_string(tour + 1)), std::string::npos)
+      << events.str();
+}
+
+// Tour 0 starts with the bus arrival, tour 3 directly.
+TEST(WildhaulProgram, AutopilotCompletesTourZero) {
+  expect_tour_done(0);
+}
+
+TEST(WildhaulProgram, AutopilotCompletesTourThree) {
+  expect_tour_done(3);
+}
+
 }  // namespace
 }  // namespace wh::test

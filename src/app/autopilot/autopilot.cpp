@@ -87,6 +87,7 @@ bool Autopilot::close_ads() {
 void Autopilot::on_scene(const std::string& scene) {
   release_axes();
   driving_ = nullptr;
+  walking_ = nullptr;
   // After Next on the level-complete panel the next level's loading begins:
   // the road asked of the autopilot ends there.
   if (pressed_next_ && scene != "GamePlay") done_ = true;
@@ -169,6 +170,7 @@ AutopilotRoute* Autopilot::active_route() const {
 }
 
 void Autopilot::drive() {
+  if (walk()) return;
   AutopilotRoute* route = active_route();
   if (route != driving_) {
     driving_ = route;
@@ -196,7 +198,8 @@ bool Autopilot::hunt() {
 void Autopilot::release_axes() {
   ScriptedInput& script = world_.system<Input>().script();
   HuntPlayer::release(script);
-  for (const char* axis : {"Horizontal", "Vertical", "Jump"}) script.set_axis(axis, 0);
+  for (const char* axis : {"Horizontal", "Vertical", "Jump", "teachHor", "teachVert"})
+    script.set_axis(axis, 0);
 }
 
 void Autopilot::report(bool completed) {

@@ -14,12 +14,14 @@
 
 #include "app/autopilot/hunt_player.hpp"
 #include "app/autopilot/route_driver.hpp"
+#include "app/autopilot/walk_driver.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 
 namespace wh {
 
 class AutopilotRoute;
+class AutopilotWalk;
 class Object;
 class World;
 
@@ -58,6 +60,7 @@ class Autopilot : public System {
   void start_level_run();
   void drive();
   bool hunt();  // on foot, while a hunt of the level is out
+  bool walk();  // a tour: the teacher along the walking route hint
   void report(bool completed);
   void give_up(const std::string& why);
   void release_axes();
@@ -68,6 +71,8 @@ class Autopilot : public System {
   RouteDriver driver_;
   HuntPlayer hunter_;
   const AutopilotRoute* driving_ = nullptr;
+  WalkDriver walker_;
+  const AutopilotWalk* walking_ = nullptr;
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started
   double last_tap_ = -1e9;
