@@ -6,7 +6,10 @@ import json
 from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
-LEVEL_TEMPLATES = {"Level1": "Level1"}
+LEVEL_TEMPLATES = {"Level1": "Level1", "Level7": "Level7"}
+# Shared content laid over the world, right after it (tools/gen_traffic.py: the
+# city's traffic and pedestrians, water, the zoo gate's pole).
+SHARED_TEMPLATES = ["CityLife"]
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):
@@ -55,8 +58,11 @@ def instruction_panel():
 
 def main():
     doc = json.loads(SCENE.read_text())
-    objs = [o for o in doc["objects"] if o["name"] not in ("World", "Overlay")]
+    objs = [o for o in doc["objects"]
+            if o["name"] not in ("World", "Overlay", *SHARED_TEMPLATES)]
     objs.insert(0, {"name": "World", "template": "World"})
+    for i, name in enumerate(SHARED_TEMPLATES):
+        objs.insert(1 + i, {"name": name, "template": name})
     for o in objs:
         if o["name"] == "Levels":
             for i, lv in enumerate(o["children"]):

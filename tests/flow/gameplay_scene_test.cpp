@@ -68,8 +68,8 @@ TEST_F(GamePlayScene, HoldsTenStoryLevelsAndFiveToursWithTheirLimits) {
   EXPECT_TRUE(lm.respawnPlayer);
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(lm.Levels[i]->active_self(), i == 0) << "level 1 is the stored default";
-    // Level 1 has its content; the others stay empty until their missions come.
-    EXPECT_EQ(lm.Levels[i]->children().empty(), i != 0) << "story level " << i + 1;
+    // Levels 1 and 7 have their content; the others stay empty until their missions come.
+    EXPECT_EQ(lm.Levels[i]->children().empty(), i != 0 && i != 6) << "story level " << i + 1;
     EXPECT_NE(lm.playerSpawns[i].get(), nullptr);
   }
   for (const ObjRef& t : lm.TourLevels) EXPECT_FALSE(t->active_self());
