@@ -216,7 +216,7 @@ def pedestrian(group_path, name):
     fig = figures.figure(name, "pedestrian", rng.choice(SHIRTS), rng.choice(TROUSERS),
                          skin=rng.choice(["#e0b090", "#c08a60", "#8a5a3a", "#f0c8a0"]),
                          hair=rng.choice(["#3a2a1a", "#1a1a1a", "#8a6a3a", "#c0a060"]),
-                         height=rng.uniform(0.9, 1.05))["objects"][0]
+                         height=1.0)["objects"][0]  # unscaled: cheaper to move
     fig["tag"] = "Pedestrian"
     fig["components"] += [
         {"type": "WaypointMover", "path": f"{group_path}/Path"},

@@ -1,6 +1,7 @@
 // The city's generated traffic and pedestrians: enough of them, and with
-// every district on they keep moving (a block loop driven round once): no two cars wait for each other for
-// good at a junction, and nobody stands still on the pavement.
+// every district on they keep moving while a car of each block loop passes
+// every corner of it: no two cars wait for each other for good at a
+// junction, and nobody stands still on the pavement.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,7 +36,8 @@ TEST(CityTraffic, EveryDistrictKeepsMovingForMinutes) {
   std::map<const WaypointMover*, float> still;  // seconds each has stood so far
   float longest = 0;
   const float dt = 1.0f / 30;
-  for (int frame = 0; frame < 50 * 30; ++frame) {  // each block loop driven once
+  // Three cars 150 m apart at 8 m/s: some car of each loop at every corner within 19 s.
+  for (int frame = 0; frame < 30 * 30; ++frame) {
     w.step(1, dt);
     for (WaypointMover* m : movers) {
       ASSERT_TRUE(m);
