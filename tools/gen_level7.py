@@ -58,15 +58,15 @@ def depot():
 
 
 def arrow(name, x, z, yaw, turn=False):
+    """A chevron lying flat on the road, pointing the way: the truck's high chase
+    camera sees it from far off and never drives into it."""
     colour = "#f28a2b" if turn else "#f2d24b"
-    size = 1.35 if turn else 1.0
-    return {"name": name, "position": r3((x, 3.4 * size, z)), "rotation": [0, round(yaw, 1), 0],
-            "children": [
-                level1.mesh("Head", "cone", (0, 0, 0.9 * size), (1.6 * size, 1.2 * size,
-                                                                  1.6 * size), colour,
+    size = 3.2 if turn else 2.4
+    return {"name": name, "position": r3((x, 0.12, z)), "rotation": [0, round(yaw, 1), 0],
+            "scale": [size, 0.1, size], "children": [
+                level1.mesh("Head", "cone", (0, 0, 0.9), (1.6, 1.2, 1.6), colour,
                             rot=[90, 0, 0], shadow=False),
-                level1.mesh("Shaft", "box", (0, 0, -0.4 * size), (0.6 * size, 0.35 * size,
-                                                                  1.8 * size), colour,
+                level1.mesh("Shaft", "box", (0, 0, -0.4), (0.6, 0.35, 1.8), colour,
                             shadow=False)]}
 
 
