@@ -8,9 +8,12 @@ import json
 from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
-LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2"}
+LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level7": "Level7"}
 # Tour roots under "Tours" that hold their content (tools/gen_tours.py).
 TOUR_TEMPLATES = {f"Tour{t}": f"Tour{t}" for t in range(5)}
+# Shared content laid over the world, right after it (tools/gen_traffic.py: the
+# city's traffic and pedestrians, water, the zoo gate's pole).
+SHARED_TEMPLATES = ["CityLife"]
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):
@@ -180,8 +183,11 @@ def minimap_markers(minimap):
 
 def main():
     doc = json.loads(SCENE.read_text())
-    objs = [o for o in doc["objects"] if o["name"] not in ("World", "Overlay")]
+    objs = [o for o in doc["objects"]
+            if o["name"] not in ("World", "Overlay", *SHARED_TEMPLATES)]
     objs.insert(0, {"name": "World", "template": "World"})
+    for i, name in enumerate(SHARED_TEMPLATES):
+        objs.insert(1 + i, {"name": name, "template": name})
     for o in objs:
         if o["name"] == "Levels":
             for i, lv in enumerate(o["children"]):

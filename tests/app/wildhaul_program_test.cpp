@@ -221,6 +221,32 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheGameplayScene) {
   expect_level_one_done(data, r);
 }
 
+// Seconds the autopilot drove with a vehicle in front, from its log line.
+double traffic_seconds(const std::string& out) {
+  const std::string key = "autopilot: traffic ahead for ";
+  const size_t at = out.find(key);
+  return at == std::string::npos ? -1 : std::stod(out.substr(at + key.size()));
+}
+
+TEST(WildhaulProgram, AutopilotDrivesLevelsOneAndSevenThroughTheCityTraffic) {
+  struct Case {
+    int level;
+    const char* limit;
+  };
+  for (const Case& c : {Case{1, "limit_s=180"}, Case{7, "limit_s=240"}}) {
+    SCOPED_TRACE(c.level);
+    TempDir data;
+    const ProgramRun r = run("--headless --speed 0 --autoplay --level " + std::to_string(c.level) +
+                             " --data-dir " + data.path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("level " + std::to_string(c.level) + " completed used_s="),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(c.limit), std::string::npos);
+    EXPECT_GT(traffic_seconds(r.out), 1) << "it met no traffic";
+  }
+}
+
 TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   TempDir data;
   const ProgramRun r = run("--headless --speed 0 --autoplay --data-dir " + data.path().string());

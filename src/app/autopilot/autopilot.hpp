@@ -65,6 +65,7 @@ class Autopilot : public System {
   void give_up(const std::string& why);
   void release_axes();
   AutopilotRoute* active_route() const;
+  float traffic_gap(const Object& vehicle, float speed);
 
   World& world_;
   Plan plan_;
@@ -73,6 +74,11 @@ class Autopilot : public System {
   const AutopilotRoute* driving_ = nullptr;
   WalkDriver walker_;
   const AutopilotWalk* walking_ = nullptr;
+  static constexpr double HELD_PATIENCE = 8;  // game seconds at a standstill behind traffic
+  static constexpr double EDGE_ON = 4;        // game seconds of not braking for it then
+  double held_since_ = 0;
+  double ignore_traffic_until_ = -1;
+  double traffic_seconds_ = 0;  // game seconds with a vehicle in front, this level
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started
   double last_tap_ = -1e9;
