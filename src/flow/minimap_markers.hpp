@@ -7,7 +7,9 @@
 //
 //   {"type": "MinimapMarkers", "map": "Minimap/Map", "view": ".../MapView",
 //    "playerMarker": ".../MapView/Player", "goalMarker": ".../MapView/Goal"}
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.hpp"
 
@@ -30,6 +32,12 @@ class MinimapMarkers : public Component {
  private:
   void place_player();
   void place_goal();
+  Object* first_active_goal();
+
+  // Every object tagged `goalTag`, active or not, in tree order; gathered
+  // again only when the world's layout changes, read for their flags each frame.
+  std::vector<ObjRef> tagged_;
+  uint64_t tagged_layout_ = ~uint64_t(0);
 };
 
 }  // namespace wh

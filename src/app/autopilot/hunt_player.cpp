@@ -5,6 +5,7 @@
 
 #include "actors/player_input.hpp"
 #include "app/autopilot/autopilot_hunt.hpp"
+#include "app/autopilot/scene_lookup.hpp"
 #include "missions/gun_controller.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -37,16 +38,11 @@ Vec3 trunk_of(const Object& animal) {
 }  // namespace
 
 AutopilotHunt* HuntPlayer::active_hunt(World& world) {
-  std::vector<Object*> stack(world.roots().begin(), world.roots().end());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* h = o->get_component<AutopilotHunt>()) {
-      Object* hunter = h->hunter.get();
-      if (hunter && hunter->active_in_hierarchy() && h->gun.get()) return h;
-    }
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  // The hints are gathered once per layout; their flags are read each frame.
+  for (AutopilotHunt* h : world.system<SceneLookup>().all<AutopilotHunt>()) {
+    if (!h->object().active_in_hierarchy()) continue;
+    Object* hunter = h->hunter.get();
+    if (hunter && hunter->active_in_hierarchy() && h->gun.get()) return h;
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/autopilot/autopilot_walk.hpp"
+#include "app/autopilot/scene_lookup.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -22,16 +23,11 @@ StickAxes WalkDriver::walk(const AutopilotWalk& route, Vec3 position, Vec3 camer
 }
 
 AutopilotWalk* active_walk(World& world) {
-  std::vector<Object*> stack(world.roots().begin(), world.roots().end());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* w = o->get_component<AutopilotWalk>()) {
-      Object* walker = w->walker.get();
-      if (walker && walker->active_in_hierarchy()) return w;
-    }
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  // The hints are gathered once per layout; their flags are read each frame.
+  for (AutopilotWalk* w : world.system<SceneLookup>().all<AutopilotWalk>()) {
+    if (!w->object().active_in_hierarchy()) continue;
+    Object* walker = w->walker.get();
+    if (walker && walker->active_in_hierarchy()) return w;
   }
   return nullptr;
 }
