@@ -29,7 +29,7 @@ class GameManager : public Component {
 
   // Why a level failed, as the level-failed panel says it.
   static constexpr const char* REASON_TIME_OVER = "Time over! You ran out of time.";
-  static constexpr const char* REASON_WATER = "Your vehicle ended up in the water.";
+  static constexpr const char* REASON_WATER = "You went into the water.";
   static constexpr const char* REASON_INNOCENT_ANIMAL = "You hit an innocent animal.";
   static constexpr const char* REASON_OUT_OF_DARTS = "You ran out of darts.";
   static constexpr const char* REASON_NOT_AVAILABLE = "This level is not yet available.";

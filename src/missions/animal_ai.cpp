@@ -137,7 +137,7 @@ Sequence AnimalAI::InnocentKilled() {
   co_await wait(INNOCENT_FADE_DELAY);
   fade();
   co_await wait(1);
-  if (GameManager* gm = mission::game_manager()) gm->GameOver();
+  if (GameManager* gm = mission::game_manager()) gm->GameOver(GameManager::REASON_INNOCENT_ANIMAL);
 }
 
 }  // namespace wh

@@ -96,7 +96,7 @@ void GunController::update() {
         isGameOver = true;
         if (GameManager* gm = GameManager::Instance) {
           gm->HideShootingControls();
-          gm->GameOver();
+          gm->GameOver(GameManager::REASON_OUT_OF_DARTS);
         }
         StopShooting = true;
       }

@@ -17,7 +17,7 @@ void WaterTrigger::on_trigger_enter(Collider& other) {
 }
 
 void WaterTrigger::MakeGameOver() {
-  if (GameManager* gm = mission::game_manager()) gm->GameOver();
+  if (GameManager* gm = mission::game_manager()) gm->GameOver(GameManager::REASON_WATER);
 }
 
 WH_REGISTER_COMPONENT(WaterTrigger)

@@ -38,7 +38,8 @@ json panels() {
              {object("CongratsText"), inactive(object("TourUnlockInfo")), object("nextButton")}));
   return {object("pnGamePlay"),
           complete,
-          inactive(object("pnGameOver")),
+          inactive(object("pnGameOver", json::array(),
+                          {object("Reason", {{{"type", "Text"}, {"text", ""}}})})),
           inactive(object("pnPause")),
           inactive(object("DialogueBg")),
           object("pnPleaseWait"),

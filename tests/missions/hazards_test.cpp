@@ -44,6 +44,7 @@ TEST(WaterTrigger, APlayerDrivingInFailsTheLevelASecondAfterTheFadeBegins) {
   EXPECT_FLOAT_EQ(w.local_y("Canvas/CarControls"), GameManager::CONTROLS_HIDDEN_Y);
   EXPECT_FLOAT_EQ(w.local_y("Canvas/TeacherControls"), GameManager::CONTROLS_HIDDEN_Y);
   EXPECT_TRUE(w.active("Canvas/pnGameOver"));
+  EXPECT_EQ(w.text("Canvas/pnGameOver/Reason"), GameManager::REASON_WATER);
   EXPECT_FALSE(w.gm().isCompleted);
   // The shooting controls are left where they are.
   EXPECT_FLOAT_EQ(w.local_y("Canvas/ShootingControls"), GameManager::CONTROLS_SHOWN_Y);

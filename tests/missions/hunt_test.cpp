@@ -145,6 +145,7 @@ TEST(GunController, CountsDartsThroughReloadsAndFailsOnceWhenTheyRunOut) {
   EXPECT_FALSE(h.w.gm().isOver) << "the level fails in the frame after the last shot";
   h.w.step();
   EXPECT_TRUE(h.w.gm().isOver);
+  EXPECT_EQ(h.w.text("Canvas/pnGameOver/Reason"), GameManager::REASON_OUT_OF_DARTS);
   EXPECT_TRUE(h.gun().StopShooting);
   EXPECT_TRUE(h.gun().isGameOver);
   EXPECT_FALSE(h.w.active("Level/Buttons/Fire"));
@@ -380,6 +381,7 @@ TEST(AnimalAI, InnocentSoulFallsSaysSoAndFailsTheLevel) {
   EXPECT_FALSE(a.w.gm().isOver);
   a.w.run_to(5.35);
   EXPECT_TRUE(a.w.gm().isOver);
+  EXPECT_EQ(a.w.text("Canvas/pnGameOver/Reason"), GameManager::REASON_INNOCENT_ANIMAL);
   EXPECT_FALSE(a.w.active("Level/NextTask"));
 }
 

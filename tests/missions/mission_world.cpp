@@ -58,7 +58,8 @@ json panels() {
           inactive(object(
               "pnLevelComplete", json::array(),
               {object("CongratsText"), inactive(object("TourUnlockInfo")), object("nextButton")})),
-          inactive(object("pnGameOver")),
+          inactive(object("pnGameOver", json::array(),
+                          {object("Reason", {{{"type", "Text"}, {"text", ""}}})})),
           inactive(object("pnPause")),
           inactive(object("DialogueBg")),
           object("pnPleaseWait"),

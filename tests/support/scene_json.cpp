@@ -28,6 +28,7 @@ json game_manager_component() {
           {"pnLevelComplete", "Canvas/pnLevelComplete"},
           {"pnGamePlay", "Canvas/pnGamePlay"},
           {"pnGameOver", "Canvas/pnGameOver"},
+          {"GameOverReason", "Canvas/pnGameOver/Reason"},
           {"pnPause", "Canvas/pnPause"},
           {"nextButton", "Canvas/pnLevelComplete/nextButton"},
           {"pnPleaseWait", "Canvas/pnPleaseWait"},
