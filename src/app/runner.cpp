@@ -11,6 +11,7 @@
 #include "app/content_check.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
+#include "flow/window_pause.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -66,6 +67,7 @@ bool Runner::open_display() {
     Input& input = world_->system<Input>();
     renderer.add_event_listener([&input](const void* e) { input.handle_sdl_event(e); });
     input.open_gamepads();
+    WindowPause::install(*world_);
     world_->system<Audio>().open_device();
   }
   return true;
