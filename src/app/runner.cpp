@@ -12,6 +12,7 @@
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "flow/window_pause.hpp"
+#include "missions/mouse_capture.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -68,6 +69,7 @@ bool Runner::open_display() {
     renderer.add_event_listener([&input](const void* e) { input.handle_sdl_event(e); });
     input.open_gamepads();
     WindowPause::install(*world_);
+    world_->system<MouseCapture>();
     world_->system<Audio>().open_device();
   }
   return true;
