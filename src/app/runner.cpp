@@ -11,6 +11,7 @@
 #include "app/content_check.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
+#include "flow/settings.hpp"
 #include "flow/window_pause.hpp"
 #include "missions/mouse_capture.hpp"
 #include "platform/audio/audio.hpp"
@@ -117,6 +118,7 @@ int Runner::run() {
     return 1;
   }
   if (!open_display()) return 1;
+  Settings::apply(*world_);
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();
