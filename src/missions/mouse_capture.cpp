@@ -27,12 +27,16 @@ bool MouseCapture::wanted() const {
   if (const Component* talk = gm->conversation.get(); talk && talk->active_and_enabled())
     return false;
   if (ads_overlay_active()) return false;
-  for (Object* root : world_.roots()) {
+  // The rigs, active or not, found again only when the scene's objects change.
+  if (!found_valid_ || found_layout_ != world_.layout_version()) {
     found_.clear();
-    root->get_components_in_children<CameraController>(found_);
-    for (const CameraController* look : found_)
-      if (look->active_and_enabled() && look->target) return true;
+    for (Object* root : world_.roots())
+      root->get_components_in_children<CameraController>(found_, true);
+    found_layout_ = world_.layout_version();
+    found_valid_ = true;
   }
+  for (const CameraController* look : found_)
+    if (look->active_and_enabled() && look->target) return true;
   return false;
 }
 

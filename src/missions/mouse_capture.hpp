@@ -4,6 +4,7 @@
 // everywhere else: in menus, while paused, during a conversation, under a
 // full-screen ad and once the level is won or lost. The app makes this
 // system when it opens a window; headless it only decides.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/system.hpp"
@@ -29,6 +30,8 @@ class MouseCapture : public System {
   World& world_;
   bool captured_ = false;
   mutable std::vector<CameraController*> found_;
+  mutable uint64_t found_layout_ = 0;
+  mutable bool found_valid_ = false;
 };
 
 }  // namespace wh
