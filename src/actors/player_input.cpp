@@ -39,8 +39,9 @@ Vec3 PlayerInput::GetMovementInput(const Camera* relativeCamera) {
 
 Quat PlayerInput::GetMouseRotationInput(float mouseSensitivity, float minTiltAngle,
                                         float maxTiltAngle) {
-  const float x = Joystick::axis("Mouse X");
-  const float y = Joystick::axis("Mouse Y");
+  const AppSettings& app = world().app();
+  const float x = Joystick::axis("Mouse X") * app.look_sensitivity;
+  const float y = Joystick::axis("Mouse Y") * app.look_sensitivity * (app.invert_look_y ? -1 : 1);
   lookAngle = std::fmod(lookAngle + x * LOOK_SCALE * mouseSensitivity, 360.0f);
   tiltAngle = std::fmod(tiltAngle + y * LOOK_SCALE * mouseSensitivity, 360.0f);
   tiltAngle = MathfExtensions::ClampAngle(tiltAngle, minTiltAngle, maxTiltAngle);

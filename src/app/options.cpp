@@ -43,7 +43,8 @@ int bad(const std::string& why) {
 std::string usage() {
   return "usage: wildhaul [analytics] [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
          "                [--content DIR] [--scene NAME] [--level N | --tour T] [--autoplay]\n"
-         "                [--speed X] [--screenshot FILE]\n";
+         "                [--speed X] [--screenshot FILE]\n"
+         "       wildhaul --help | --version\n";
 }
 
 int parse_options(int argc, char** argv, Options& o) {
@@ -58,6 +59,9 @@ int parse_options(int argc, char** argv, Options& o) {
     std::string_view v;
     if (a == "--help" || a == "-h") {
       std::printf("%s", usage().c_str());
+      return 0;
+    } else if (a == "--version") {
+      std::printf("wildhaul %s\n", WH_VERSION);
       return 0;
     } else if (a == "analytics" && i == 1) {
       o.command = "analytics";
@@ -119,7 +123,7 @@ std::filesystem::path default_content_dir(const char* argv0) {
   if (!ec) {
     for (const fs::path& p :
          {exe.parent_path() / "content", exe.parent_path() / "../share/wildhaul/content"})
-      if (fs::is_directory(p / "scenes", ec)) return p;
+      if (fs::is_directory(p / "scenes", ec)) return p.lexically_normal();
   }
   (void)argv0;
   return WH_SOURCE_CONTENT_DIR;

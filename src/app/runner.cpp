@@ -11,6 +11,9 @@
 #include "app/content_check.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
+#include "flow/settings.hpp"
+#include "flow/window_pause.hpp"
+#include "missions/mouse_capture.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -66,6 +69,8 @@ bool Runner::open_display() {
     Input& input = world_->system<Input>();
     renderer.add_event_listener([&input](const void* e) { input.handle_sdl_event(e); });
     input.open_gamepads();
+    WindowPause::install(*world_);
+    world_->system<MouseCapture>();
     world_->system<Audio>().open_device();
   }
   return true;
@@ -113,6 +118,7 @@ int Runner::run() {
     return 1;
   }
   if (!open_display()) return 1;
+  Settings::apply(*world_);
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();

@@ -1,5 +1,6 @@
 #include "flow/sound_manager.hpp"
 
+#include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -38,6 +39,8 @@ AudioSource* SoundManager::music_source() {
   if (!BGMusicSource)
     if (Object* child = object().find_child(MUSIC_CHILD))
       BGMusicSource = child->get_component<AudioSource>();
+  // The music volume setting is for this source; the effects one for the rest.
+  world().system<Audio>().set_music_source(BGMusicSource.get());
   return BGMusicSource.get();
 }
 

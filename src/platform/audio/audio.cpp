@@ -40,14 +40,36 @@ std::string Audio::device_driver() const {
   return device_ ? device_->driver() : "silent";
 }
 
+namespace {
+float unit(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
 void Audio::set_volume(float v) {
-  volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-  mixer_.set_listener(volume_, paused_);
+  volume_ = unit(v);
+  mixer_.set_listener(volume_ * master_, paused_);
 }
 
 void Audio::set_paused(bool p) {
   paused_ = p;
-  mixer_.set_listener(volume_, paused_);
+  mixer_.set_listener(volume_ * master_, paused_);
+}
+
+void Audio::set_group_volumes(float master, float music, float effects) {
+  master_ = unit(master);
+  music_ = unit(music);
+  effects_ = unit(effects);
+  mixer_.set_listener(volume_ * master_, paused_);
+  sync_sources();
+}
+
+void Audio::set_music_source(const AudioSource* s) {
+  music_voice_ = s ? s->voice_key() : 0;
+}
+
+float Audio::group_volume(const AudioSource& s) const {
+  return music_voice_ != 0 && s.voice_key() == music_voice_ ? music_ : effects_;
 }
 
 void Audio::render() {

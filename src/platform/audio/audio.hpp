@@ -50,6 +50,14 @@ class Audio : public System {
   void set_volume(float v);
   bool paused() const { return paused_; }
   void set_paused(bool p);
+  // The player's volumes (0..1): master over everything, on top of the
+  // listener's volume; music for the source set as the music; effects for
+  // every other source.
+  void set_group_volumes(float master, float music, float effects);
+  float master_volume() const { return master_; }
+  void set_music_source(const AudioSource* s);
+  // The group volume of a source's sounds.
+  float group_volume(const AudioSource& s) const;
 
   // Mixes the next `frames` mono samples now (tests; the silent device).
   std::vector<float> mix(size_t frames);
@@ -79,6 +87,10 @@ class Audio : public System {
   double pending_frames_ = 0;
   float volume_ = 1;
   bool paused_ = false;
+  float master_ = 1;
+  float music_ = 1;
+  float effects_ = 1;
+  uint64_t music_voice_ = 0;  // the music source's voice key; 0: none
 };
 
 }  // namespace wh

@@ -32,7 +32,7 @@ uint64_t AudioSource::voice_key() const {
 }
 
 Mixer::Params AudioSource::params() const {
-  return {clamped(volume, 1.0f), clamped(pitch, 10.0f), loop};
+  return {clamped(volume, 1.0f) * audio().group_volume(*this), clamped(pitch, 10.0f), loop};
 }
 
 void AudioSource::on_enable() {

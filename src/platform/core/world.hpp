@@ -33,6 +33,10 @@ struct AppSettings {
   int quality_level = 0;  // 0..5
   bool quit_requested = false;
   const char* platform = "Linux";
+  // The player's mouse and stick look: a factor on its speed, and the
+  // vertical look turned round.
+  float look_sensitivity = 1;
+  bool invert_look_y = false;
 };
 
 class World {

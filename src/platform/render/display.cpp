@@ -134,6 +134,11 @@ void Display::set_fullscreen(bool on) {
   fullscreen_ = on;
 }
 
+void Display::set_vsync(bool on) {
+  if (context_ && mode_ == DisplayMode::Window && SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+    Log::warning("display: cannot turn vertical sync {}: {}", on ? "on" : "off", SDL_GetError());
+}
+
 bool Display::software() const {
   if (!context_) return false;
   const GLubyte* r = glGetString(GL_RENDERER);

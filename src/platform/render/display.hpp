@@ -28,6 +28,7 @@ class Display {
   Vec2 window_size() const;
   bool fullscreen() const { return fullscreen_; }
   void set_fullscreen(bool on);
+  void set_vsync(bool on);
   // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe ..." for the log.
   std::string describe() const;
   // Mesa's llvmpipe or softpipe rather than a GPU.

@@ -445,6 +445,10 @@ bool Renderer::fullscreen() const {
   return impl_->display.fullscreen();
 }
 
+void Renderer::set_vsync(bool on) {
+  impl_->display.set_vsync(on);
+}
+
 void Renderer::set_fullscreen(bool on) {
   impl_->display.set_fullscreen(on);
 }

@@ -89,6 +89,8 @@ class Renderer : public System {
   Vec2 window_size() const;
   bool fullscreen() const;
   void set_fullscreen(bool on);
+  // Vertical sync of a window (nothing otherwise).
+  void set_vsync(bool on);
 
   // The last frame drawn (3D and overlays); false when nothing was drawn yet.
   bool read_frame(FrameImage& out) const;

@@ -80,6 +80,14 @@ void Store::open() {
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   StoreDb::Opened opened = StoreDb::open(path_, values_);
   if (opened.status == StoreDb::Status::NotAStore) return set_aside_and_reopen(opened.error);
+  if (opened.status == StoreDb::Status::Newer) {
+    written_by_newer_ = true;
+    report_memory_only(fmt::format(
+        "store: {} was saved by a newer version of the game (data version {}; this one knows up "
+        "to {}); it is left untouched, its values are read as they are and changes stay in "
+        "memory only",
+        path_.string(), opened.version, StoreDb::SCHEMA_VERSION));
+  }
   if (opened.status == StoreDb::Status::Unwritable)
     report_memory_only(
         fmt::format("store: {} can be read but not written ({}); the saved values "

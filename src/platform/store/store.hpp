@@ -27,6 +27,11 @@ class Store {
   // store starts empty and the log says where the old file went. A store that
   // can be read but not written (a read-only file or folder) keeps its values
   // and runs with changes in memory only; the log says so once.
+  //
+  // The file carries the version of its layout. One saved by an older
+  // version of the game is upgraded as it opens; one saved by a newer version
+  // is never written: its values are read and changes stay in memory only,
+  // and the log says so.
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;
@@ -54,6 +59,8 @@ class Store {
   bool has_pending() const;
 
   const std::filesystem::path& path() const { return path_; }
+  // The file was saved by a newer version of the game and is left untouched.
+  bool written_by_newer() const { return written_by_newer_; }
 
  private:
   void open();
@@ -65,7 +72,8 @@ class Store {
   std::map<std::string, int, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_pending_ = false;
-  bool memory_only_reported_ = false;  // the log has said that nothing reaches the file
+  bool memory_only_reported_ = false;
+  bool written_by_newer_ = false;  // the log has said that nothing reaches the file
 };
 
 }  // namespace wh

@@ -97,11 +97,21 @@ StoreDb::Opened StoreDb::open(const std::filesystem::path& file, StoreValues& va
     out.status = Status::Unwritable;
     return out;
   }
+  if (out.status == Status::Ok && !db->read_version(out.version, out.error))
+    out.status = classify(sqlite3_errcode(db->db_));
+  if (out.status == Status::Ok && out.version > SCHEMA_VERSION) {
+    // Its layout or its keys may mean what this version cannot know: the
+    // values are read as they are, and the file is never touched.
+    out.status = Status::Newer;
+    return out;
+  }
   if (out.status == Status::Ok && sqlite3_db_readonly(db->db_, "main") == 1) {
     out.status = Status::Unwritable;
     out.error = "the file is read-only";
   }
-  if (out.status == Status::Ok && (!db->configure(out.error) || !db->prepare_statements(out.error)))
+  if (out.status == Status::Ok &&
+      (!db->configure(out.error) || (out.version < SCHEMA_VERSION && !db->upgrade(out.error)) ||
+       !db->prepare_statements(out.error)))
     out.status = Status::Unwritable;
   if (out.status == Status::Ok)
     out.db = std::move(db);
@@ -229,6 +239,32 @@ bool StoreDb::configure(std::string& error) {
   if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db_, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
     error = last_error();
+    return false;
+  }
+  return true;
+}
+
+bool StoreDb::read_version(int& version, std::string& error) {
+  Query q;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &q.statement, nullptr) != SQLITE_OK ||
+      sqlite3_step(q.statement) != SQLITE_ROW) {
+    error = last_error();
+    return false;
+  }
+  version = sqlite3_column_int(q.statement, 0);
+  return true;
+}
+
+// Brings a file of an older layout to this version's, in one transaction.
+// Version 0 (a file from before the version was kept) has the layout of
+// version 1 already: it only gets its number. A later layout adds its steps
+// for each older version here.
+bool StoreDb::upgrade(std::string& error) {
+  const std::string sql =
+      fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT;", SCHEMA_VERSION);
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = last_error();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
   return true;

@@ -24,12 +24,18 @@ class StoreDb {
     Unwritable,  // values read, but the file cannot be written (read-only file or folder, full
                  // disk)
     Failed,      // the file could not be opened at all (permissions, locks, no directory)
+    Newer,       // values read, but a newer version of the game wrote the file: never written
   };
+  // The layout of the file this version writes (SQLite's user_version). A
+  // file of a lower version is upgraded when it is opened; 0 is a file from
+  // before the version was kept, whose layout is that of version 1.
+  static constexpr int SCHEMA_VERSION = 1;
   struct Opened {
     std::unique_ptr<StoreDb> db;  // set when status is Ok
     // Ok and Unwritable keep the values read; the other statuses leave none.
     Status status = Status::Failed;
     std::string error;
+    int version = 0;  // the file's version as found (before any upgrade)
   };
 
   // Opens `file` (created when missing) and reads every value into `values`.
@@ -53,6 +59,8 @@ class StoreDb {
   Status check_table(bool& exists, std::string& error);
   Status read_values(StoreValues& values, std::string& error);
   bool configure(std::string& error);
+  bool upgrade(std::string& error);
+  bool read_version(int& version, std::string& error);
   bool prepare_statements(std::string& error);
   bool write_rows(bool wipe, const StoreKeys& keys, const StoreValues& values);
   bool run(sqlite3_stmt* statement);

@@ -1,0 +1,127 @@
+// The player's settings: each one applied at once, stored, and restored by
+// the next start; values out of range clamped and the clamp stored back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "flow/settings.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/store/store.hpp"
+#include "platform/store/store_system.hpp"
+#include "support/test_world.hpp"
+
+namespace wh::test {
+namespace {
+
+namespace fs = std::filesystem;
+using K = Settings::Key;
+
+// A game that can be started again over the same data folder.
+class SettingsTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/wildhaul-test-XXXXXX";
+    data_ = mkdtemp(tmpl);
+    start();
+  }
+  void TearDown() override {
+    world_.reset();
+    fs::remove_all(data_);
+  }
+  void start() {
+    world_.reset();
+    WorldConfig config;
+    config.content_dir = content_dir();
+    config.data_dir = data_;
+    world_ = std::make_unique<World>(config);
+    std::string error;
+    ASSERT_TRUE(world_->load_scene_text(
+        R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource"}]},
+                        {"name": "Horn", "components": [{"type": "AudioSource"}]}]})",
+        "settings", &error))
+        << error;
+    world_->system<Audio>().set_music_source(source("Music"));
+    Settings::apply(*world_);
+  }
+  AudioSource* source(const char* name) {
+    Object* o = world_->find(name);
+    return o ? o->get_component<AudioSource>() : nullptr;
+  }
+  float group(const char* name) { return world_->system<Audio>().group_volume(*source(name)); }
+  Store& store() { return world_->system<StoreSystem>().store(); }
+
+  fs::path data_;
+  std::unique_ptr<World> world_;
+};
+
+TEST_F(SettingsTest, EachSettingAppliesAtOnceIsStoredAndSurvivesARestart) {
+  struct Case {
+    K key;
+    int value;
+    // What the game shows of it; null where a headless run has nothing to show
+    // (the window's fullscreen and vertical sync).
+    std::function<bool(SettingsTest&)> applied;
+  };
+  const Case cases[] = {
+      {K::MasterVolume, 40,
+       [](SettingsTest& t) { return t.world_->system<Audio>().master_volume() == 0.4f; }},
+      {K::MusicVolume, 25,
+       [](SettingsTest& t) { return t.group("Music") == 0.25f && t.group("Horn") == 1.0f; }},
+      {K::EffectsVolume, 60,
+       [](SettingsTest& t) { return t.group("Horn") == 0.6f && t.group("Music") == 1.0f; }},
+      {K::LookSensitivity, 250,
+       [](SettingsTest& t) { return t.world_->app().look_sensitivity == 2.5f; }},
+      {K::InvertY, 1, [](SettingsTest& t) { return t.world_->app().invert_look_y; }},
+      {K::Fullscreen, 1, nullptr},
+      {K::VSync, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Settings::range(c.key).store_key);
+    start();
+    ASSERT_EQ(Settings::get(*world_, c.key), Settings::range(c.key).fallback);
+    if (c.applied) {
+      ASSERT_FALSE(c.applied(*this)) << "the default already shows it";
+    }
+    EXPECT_EQ(Settings::set(*world_, c.key, c.value), c.value);
+    if (c.applied) {
+      EXPECT_TRUE(c.applied(*this)) << "applied at once";
+    }
+    EXPECT_FALSE(store().has_pending()) << "stored";
+    start();
+    EXPECT_EQ(Settings::get(*world_, c.key), c.value) << "restored";
+    if (c.applied) {
+      EXPECT_TRUE(c.applied(*this)) << "applied at the start";
+    }
+    Settings::set(*world_, c.key, Settings::range(c.key).fallback);
+  }
+}
+
+TEST_F(SettingsTest, ValuesOutOfRangeAreClampedAndStoredBack) {
+  EXPECT_EQ(Settings::set(*world_, K::MusicVolume, 140), 100);
+  EXPECT_EQ(Settings::set(*world_, K::LookSensitivity, 0), 10);
+
+  // Values a store may hold from elsewhere (an edited or damaged file).
+  store().set("Settings.MasterVolume", 250);
+  store().set("Settings.LookSensitivity", -5);
+  store().set("Settings.InvertY", 7);
+  ASSERT_TRUE(store().flush());
+  Log::start_capture();
+  Log::clear_capture();
+  start();
+  EXPECT_EQ(world_->system<Audio>().master_volume(), 1.0f);
+  EXPECT_EQ(world_->app().look_sensitivity, 0.1f);
+  EXPECT_TRUE(world_->app().invert_look_y);
+  EXPECT_TRUE(Log::contains(LogLevel::Warning, "\"Settings.MasterVolume\" holds 250"));
+  world_.reset();
+  Store file(data_ / StoreSystem::FILE_NAME);
+  EXPECT_EQ(file.get("Settings.MasterVolume"), 100);
+  EXPECT_EQ(file.get("Settings.LookSensitivity"), 10);
+  EXPECT_EQ(file.get("Settings.InvertY"), 1);
+}
+
+}  // namespace
+}  // namespace wh::test
