@@ -187,9 +187,11 @@ void Runner::print_summary(double wall) const {
   getrusage(RUSAGE_SELF, &usage);
   const double sim = world_->clock().unscaled_time();
   std::printf(
-      "summary frames=%ld sim_s=%.1f wall_s=%.2f speedup=%.1f load_ms=%.0f peak_rss_mb=%.0f\n",
+      "summary frames=%ld sim_s=%.1f wall_s=%.2f speedup=%.1f load_ms=%.0f peak_rss_mb=%.0f "
+      "state=%016llx\n",
       frames_, sim, wall, wall > 0 ? sim / wall : 0.0,
-      gameplay_load_ms_ < 0 ? 0.0 : gameplay_load_ms_, double(usage.ru_maxrss) / 1024.0);
+      gameplay_load_ms_ < 0 ? 0.0 : gameplay_load_ms_, double(usage.ru_maxrss) / 1024.0,
+      static_cast<unsigned long long>(world_->state_hash()));
 }
 
 }  // namespace wh
