@@ -33,11 +33,12 @@ int bad(const std::string& why) {
 std::string usage() {
   return "usage: wildhaul [analytics] [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
          "                [--content DIR] [--scene NAME] [--level N | --tour T] [--autoplay]\n"
-         "                [--speed X] [--screenshot FILE]\n";
+         "                [--speed X] [--screenshot FILE] [--record FILE] [--replay FILE]\n";
 }
 
 int parse_options(int argc, char** argv, Options& o) {
   o.command = "play";
+  bool seed_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     auto value = [&](std::string_view& out) {
@@ -61,6 +62,7 @@ int parse_options(int argc, char** argv, Options& o) {
       o.frames = n;
     } else if (a == "--seed") {
       if (!value(v) || !parse_number(v, o.seed)) return bad("--seed needs a whole number");
+      seed_given = true;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return bad("--data-dir needs a directory");
       o.data_dir = std::string(v);
@@ -83,11 +85,23 @@ int parse_options(int argc, char** argv, Options& o) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return bad("--screenshot needs a file");
       o.screenshot = std::string(v);
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return bad("--record needs a file");
+      o.record = std::string(v);
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return bad("--replay needs a file");
+      o.replay = std::string(v);
     } else {
       return bad("unknown option '" + std::string(a) + "'");
     }
   }
   if (o.level && o.tour) return bad("--level and --tour exclude each other");
+  if (!o.replay.empty()) {
+    // The record holds where the run started, its seed and all of its input.
+    if (o.autoplay || o.level || o.tour || !o.scene.empty() || seed_given)
+      return bad("--replay excludes --autoplay, --level, --tour, --scene and --seed");
+    o.headless = true;
+  }
   if (o.data_dir.empty()) o.data_dir = default_data_dir();
   if (o.content_dir.empty()) o.content_dir = default_content_dir(argv[0]);
   return -1;

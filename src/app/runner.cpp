@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/autopilot/autopilot.hpp"
+#include "app/replay/run_record.hpp"
 #include "flow/preferences.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
@@ -45,12 +46,16 @@ bool Runner::open_world() {
 
 bool Runner::open_display() {
   DisplayOptions display;
+  if (replayer_) {
+    display.width = int(replayer_->header().screen.x);
+    display.height = int(replayer_->header().screen.y);
+  }
   if (!options_.headless)
     display.mode = DisplayMode::Window;
   else if (!options_.screenshot.empty())
     display.mode = DisplayMode::Offscreen;
   else
-    return true;
+    return world_->system<Renderer>().open(display);  // no display: only its size
   std::string error;
   Renderer& renderer = world_->system<Renderer>();
   if (!renderer.open(display, &error)) {
@@ -89,6 +94,7 @@ bool Runner::load_first_scene() {
 }
 
 int Runner::run() {
+  if (!options_.replay.empty() && !load_replay()) return 1;
   if (!open_world()) return 1;
   if (!open_display()) return 1;
   if (options_.autoplay) {
@@ -97,6 +103,7 @@ int Runner::run() {
     world_->system<Autopilot>().configure(plan);
   }
   if (!load_first_scene()) return 1;
+  if (!start_recording()) return 1;
   return run_frames();
 }
 
@@ -143,8 +150,11 @@ int Runner::run_frames() {
   Autopilot* autopilot = world_->find_system<Autopilot>();
   frame_ms_.reserve(1 << 16);
   while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {
+    if (replayer_ && frames_ >= replayer_->frames()) break;
     const auto frame_start = SteadyClock::now();
-    world_->step(next_frame_time());
+    const float dt = replayer_ ? replayer_->before_frame(frames_) : next_frame_time();
+    world_->step(dt);
+    if (recorder_) recorder_->after_frame(frames_, dt);
     if (drawing_ && frame_ms_.size() < frame_ms_.capacity())
       frame_ms_.push_back(
           std::chrono::duration<float, std::milli>(SteadyClock::now() - frame_start).count());
@@ -157,6 +167,7 @@ int Runner::run_frames() {
   int code = 0;
   if (autopilot && !autopilot->succeeded()) code = 1;
   if (!options_.screenshot.empty() && !save_screenshot()) code = 1;
+  if (end_record_and_replay() != 0) code = 1;
   if (options_.headless) print_summary(wall);
   print_frame_times();
   return code;

@@ -1,0 +1,113 @@
+// Input records: a recorded run plays back to the same state, and a record
+// that is damaged, of another version or for other content is refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/program_support.hpp"
+
+namespace wh::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream(p) << text;
+}
+
+TEST(Replay, ARecordedAutopilotRunReplaysToTheSameState) {
+  // From the first screen: the autopilot's taps on the menus' buttons, then
+  // level 1 driven with the scripted axes.
+  ScratchDir dir;
+  const std::string rec = (dir.path() / "run.rec").string();
+  const ProgramOutput played = run_wildhaul("--headless --speed 0 --autoplay --record " + rec +
+                                            " --data-dir " + (dir.path() / "a").string());
+  ASSERT_EQ(played.code, 0) << played.out;
+  ASSERT_NE(played.out.find("level 1 completed"), std::string::npos);
+  const std::string text = read_file(rec);
+  EXPECT_NE(text.find(" mouse 0 1 "), std::string::npos) << "the taps are in the record";
+
+  const ProgramOutput replayed =
+      run_wildhaul("--speed 0 --replay " + rec + " --data-dir " + (dir.path() / "b").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_NE(replayed.out.find("the state matches the record"), std::string::npos) << replayed.out;
+  EXPECT_EQ(summary_value(replayed.out, "frames"), summary_value(played.out, "frames"));
+  EXPECT_EQ(summary_value(replayed.out, "state"), summary_value(played.out, "state"));
+  EXPECT_EQ(replayed.out.find("autopilot:"), std::string::npos) << "the record drives, not it";
+}
+
+TEST(Replay, DamagedOrForeignRecordsAreRefusedWithOneMessage) {
+  ScratchDir dir;
+  const fs::path good = dir.path() / "good.rec";
+  const ProgramOutput made = run_wildhaul(
+      "--headless --speed 0 --scene DriveTest --frames 90 "
+      "--record " +
+      good.string() + " --data-dir " + (dir.path() / "a").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  const std::string text = read_file(good);
+  const size_t last_line = text.rfind('\n', text.size() - 2) + 1;
+  const size_t content_at = text.find("content ") + 8;
+
+  struct Case {
+    const char* what;
+    std::function<std::string()> make;  // the file's text; empty: no file at all
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut before its end line", [&] { return text.substr(0, last_line); }, "it is truncated"},
+      {"cut in the header", [&] { return text.substr(0, text.find("seed")); },
+       "it is truncated: the header stops"},
+      {"another version", [&] { return "wildhaul-record 2" + text.substr(text.find('\n')); },
+       "record of another version"},
+      {"other content",
+       [&] {
+         return text.substr(0, content_at) + "0123456789abcdef" + text.substr(content_at + 16);
+       },
+       "recorded on other content"},
+      {"not a record", [] { return std::string("{\"objects\": []}\n"); },
+       "not a wildhaul input record"},
+      {"an unreadable event",
+       [&] { return text.substr(0, last_line) + "40 key 999 1\n" + text.substr(last_line); },
+       "line "},
+      {"no such file", [] { return std::string(); }, "cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir.path() / "bad.rec";
+    fs::remove(file);
+    if (const std::string t = c.make(); !t.empty()) write_file(file, t);
+    const ProgramOutput r =
+        run_wildhaul("--replay " + file.string() + " --data-dir " + (dir.path() / "b").string());
+    EXPECT_EQ(r.code, 1) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.out.rfind("wildhaul: cannot replay " + file.string() + ": ", 0), 0u)
+        << c.what << "\n"
+        << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.what << "\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.what << "\n" << r.out;
+  }
+
+  // The untouched record plays back; with input it never had, the end state
+  // differs from the recorded one and the replay says so.
+  const ProgramOutput same =
+      run_wildhaul("--replay " + good.string() + " --data-dir " + (dir.path() / "c").string());
+  EXPECT_EQ(same.code, 0) << same.out;
+  EXPECT_NE(same.out.find("the state matches the record"), std::string::npos) << same.out;
+  const fs::path other = dir.path() / "other.rec";
+  write_file(other, text.substr(0, last_line) + "10 key 22 1\n" + text.substr(last_line));
+  const ProgramOutput differs =
+      run_wildhaul("--replay " + other.string() + " --data-dir " + (dir.path() / "d").string());
+  EXPECT_EQ(differs.code, 1) << differs.out;
+  EXPECT_NE(differs.out.find("the state differs from the record's"), std::string::npos)
+      << differs.out;
+}
+
+}  // namespace
+}  // namespace wh::test
