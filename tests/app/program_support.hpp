@@ -15,8 +15,9 @@ struct ProgramOutput {
   std::string out;  // stdout and stderr
 };
 
-inline ProgramOutput run_wildhaul(const std::string& args) {
-  const std::string cmd = std::string(WH_WILDHAUL) + " " + args + " 2>&1";
+// `env`: "NAME=value ..." set for this run only.
+inline ProgramOutput run_wildhaul_env(const std::string& env, const std::string& args) {
+  const std::string cmd = env + " " + std::string(WH_WILDHAUL) + " " + args + " 2>&1";
   ProgramOutput r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -26,6 +27,10 @@ inline ProgramOutput run_wildhaul(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline ProgramOutput run_wildhaul(const std::string& args) {
+  return run_wildhaul_env("", args);
 }
 
 // The value of `key=` on the summary line; empty when there is none.

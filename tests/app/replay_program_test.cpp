@@ -111,3 +111,45 @@ TEST(Replay, DamagedOrForeignRecordsAreRefusedWithOneMessage) {
 
 }  // namespace
 }  // namespace wh::test
+
+namespace wh::test {
+namespace {
+
+// The frame count on a record's end line.
+std::string end_frames(const fs::path& rec) {
+  const std::string text = read_file(rec);
+  const size_t last = text.rfind('\n', text.size() - 2) + 1;
+  return text.substr(last, text.find(' ', last) - last);
+}
+
+TEST(Replay, WindowedRunsKeepTheRecordsOfTheirLastRuns) {
+  ScratchDir dir;
+  const std::string data = " --data-dir " + dir.str();
+  // Windowed (the offscreen video driver of the tests); the GL driver keeps
+  // allocations for the life of the process, which the leak checker would report.
+  for (int frames = 31; frames <= 34; ++frames) {
+    const ProgramOutput r =
+        run_wildhaul_env("ASAN_OPTIONS=detect_leaks=0",
+                         "--scene DriveTest --frames " + std::to_string(frames) + data);
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  const fs::path records = dir.path() / "records";
+  size_t kept = 0;
+  for (const auto& e : fs::directory_iterator(records)) kept += e.is_regular_file();
+  EXPECT_EQ(kept, 3u) << "the oldest run's record is replaced";
+  EXPECT_EQ(end_frames(records / "last-run.rec"), "34");
+  EXPECT_EQ(end_frames(records / "last-run.1.rec"), "33");
+  EXPECT_EQ(end_frames(records / "last-run.2.rec"), "32");
+
+  // A window measures its frames: the record keeps each one's time, and the
+  // replay steps by them to the same state.
+  EXPECT_NE(read_file(records / "last-run.rec").find(" dt "), std::string::npos);
+  const ProgramOutput replayed = run_wildhaul("--replay " + (records / "last-run.rec").string() +
+                                              " --data-dir " + (dir.path() / "b").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_NE(replayed.out.find("34 frames, the state matches the record"), std::string::npos)
+      << replayed.out;
+}
+
+}  // namespace
+}  // namespace wh::test
