@@ -33,7 +33,8 @@ int bad(const std::string& why) {
 std::string usage() {
   return "usage: wildhaul [analytics] [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
          "                [--content DIR] [--scene NAME] [--level N | --tour T] [--autoplay]\n"
-         "                [--speed X] [--screenshot FILE] [--record FILE] [--replay FILE]\n";
+         "                [--speed X] [--screenshot FILE] [--record FILE] [--replay FILE]\n"
+         "                [--soak MINUTES]\n";
 }
 
 int parse_options(int argc, char** argv, Options& o) {
@@ -88,6 +89,9 @@ int parse_options(int argc, char** argv, Options& o) {
     } else if (a == "--record") {
       if (!value(v) || v.empty()) return bad("--record needs a file");
       o.record = std::string(v);
+    } else if (a == "--soak") {
+      if (!value(v) || !parse_float(v, o.soak_minutes) || !(o.soak_minutes > 0))
+        return bad("--soak needs minutes > 0");
     } else if (a == "--replay") {
       if (!value(v) || v.empty()) return bad("--replay needs a file");
       o.replay = std::string(v);
@@ -100,6 +104,15 @@ int parse_options(int argc, char** argv, Options& o) {
     // The record holds where the run started, its seed and all of its input.
     if (o.autoplay || o.level || o.tour || !o.scene.empty() || seed_given)
       return bad("--replay excludes --autoplay, --level, --tour, --scene and --seed");
+    o.headless = true;
+  }
+  if (o.soak_minutes > 0) {
+    // It picks its levels itself and plays each to its end.
+    if (o.autoplay || o.level || o.tour || !o.scene.empty() || o.frames || !o.replay.empty() ||
+        !o.record.empty())
+      return bad(
+          "--soak excludes --autoplay, --level, --tour, --scene, --frames, --record and "
+          "--replay");
     o.headless = true;
   }
   if (o.data_dir.empty()) o.data_dir = default_data_dir();

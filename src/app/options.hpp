@@ -21,6 +21,7 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path record;  // write this run's input record here
   std::filesystem::path replay;  // play this input record (headless) instead
+  float soak_minutes = 0;        // > 0: the autopilot plays every playable level in a loop
   std::string command;           // "play" or "analytics"
 };
 

@@ -97,6 +97,7 @@ int Runner::run() {
   if (!options_.replay.empty() && !load_replay()) return 1;
   if (!open_world()) return 1;
   if (!open_display()) return 1;
+  if (options_.soak_minutes > 0) return run_soak();
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();

@@ -28,6 +28,8 @@ class Runner {
   bool load_replay();
   bool start_recording();
   int end_record_and_replay();
+  // Every playable level and tour by the autopilot, in a loop (runner_soak.cpp).
+  int run_soak();
   int run_frames();
   // Seconds of game frame to step next: fixed headless, measured in a window.
   float next_frame_time();

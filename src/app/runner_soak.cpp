@@ -1,0 +1,129 @@
+// A soak run: the autopilot plays every playable level and tour, again and
+// again in one world, and each loop prints its peak memory and frame cost.
+#include <sys/resource.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "app/autopilot/autopilot.hpp"
+#include "app/runner.hpp"
+#include "flow/preferences.hpp"
+#include "platform/core/world.hpp"
+
+namespace wh {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr float SOAK_FRAME = 1.0f / 60.0f;
+
+struct SoakLevel {
+  bool tour = false;
+  int index = 0;
+};
+
+// A level is playable when its root under "Levels" or "Tours" of the
+// gameplay scene holds content: a template, children or components.
+std::vector<SoakLevel> playable_levels(const std::filesystem::path& content_dir) {
+  std::vector<SoakLevel> out;
+  std::ifstream in(content_dir / "scenes" / "GamePlay.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.contains("objects")) return out;
+  const auto holds_content = [](const nlohmann::json& o) {
+    return o.contains("template") || !o.value("children", nlohmann::json::array()).empty() ||
+           !o.value("components", nlohmann::json::array()).empty();
+  };
+  // Story levels first, as "Level1".."Level10", then tours, as "Tour0".."Tour4".
+  for (const auto& [group, prefix, tour] :
+       {std::tuple{"Levels", "Level", false}, std::tuple{"Tours", "Tour", true}}) {
+    for (const nlohmann::json& root : doc["objects"]) {
+      if (root.value("name", "") != group) continue;
+      for (const nlohmann::json& level : root.value("children", nlohmann::json::array())) {
+        const std::string name = level.value("name", "");
+        if (name.rfind(prefix, 0) != 0 || !holds_content(level)) continue;
+        try {
+          out.push_back({tour, std::stoi(name.substr(std::string(prefix).size()))});
+        } catch (const std::exception&) {
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// The frame cost is this thread's processor time: other work on the machine
+// does not count, as it would in wall time.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double resident_mb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peak_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int Runner::run_soak() {
+  const std::vector<SoakLevel> levels = playable_levels(options_.content_dir);
+  if (levels.empty()) {
+    std::fprintf(stderr, "wildhaul: no playable level in the gameplay scene\n");
+    return 1;
+  }
+  Autopilot& autopilot = world_->system<Autopilot>();
+  const auto start = SteadyClock::now();
+  int failures = 0;
+  for (int loop = 1;; ++loop) {
+    long frames = 0;
+    double step_s = 0;
+    int failed = 0;
+    for (const SoakLevel& level : levels) {
+      Preferences& prefs = Preferences::Instance();
+      prefs.set_Mode(level.tour ? 1 : 0);
+      if (level.tour)
+        prefs.set_CurTourLevel(level.index);
+      else
+        prefs.set_Level(level.index);
+      autopilot.restart({.from_first_screen = false});
+      std::string error;
+      if (!world_->load_scene_now("GamePlay", &error)) {
+        std::fprintf(stderr, "wildhaul: %s\n", error.c_str());
+        return 1;
+      }
+      while (!autopilot.done() && !world_->app().quit_requested) {
+        const double t0 = thread_seconds();
+        world_->step(SOAK_FRAME);
+        step_s += thread_seconds() - t0;
+        ++frames;
+      }
+      if (!autopilot.succeeded()) ++failed;
+    }
+    failures += failed;
+    const double minutes = std::chrono::duration<double>(SteadyClock::now() - start).count() / 60.0;
+    std::printf(
+        "soak loop=%d levels=%zu failed=%d frames=%ld frame_ms=%.3f peak_rss_mb=%.1f "
+        "rss_mb=%.1f minutes=%.2f\n",
+        loop, levels.size(), failed, frames, frames ? 1000.0 * step_s / double(frames) : 0.0,
+        peak_mb(), resident_mb(), minutes);
+    std::fflush(stdout);
+    if (minutes >= options_.soak_minutes || world_->app().quit_requested) break;
+  }
+  return failures ? 1 : 0;
+}
+
+}  // namespace wh
