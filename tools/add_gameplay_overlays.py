@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """One-off edit of content/scenes/GamePlay.json: puts in the shared world,
-the content of the levels that have it, the screen fader overlay and the
-mission instruction panel. Safe to run again: it replaces what it added."""
+the content of the levels that have it, the screen fader overlay, the
+mission instruction panel, the on-screen driving controls and the line of the
+level-failed panel that says why. Safe to run again: it replaces what it
+added."""
 import json
 from pathlib import Path
 
@@ -72,6 +74,73 @@ def shooting_controls(group):
     group["children"] = [look, stick]
 
 
+def pedal(name, label, pos, size, anchor, axis, value, colour="#ffffff48"):
+    """An on-screen driving button: held, it drives the named axis to `value`."""
+    return {"name": name, "position": list(pos) + [0], "components": [
+        rect(anchor, anchor, size), {"type": "Image", "color": colour, "raycastTarget": True},
+        {"type": "OnScreenButton", "axisName": axis, "axisValue": value}],
+        "children": [{"name": "Label", "components": [
+            rect((0, 0), (1, 1), (0, 0)),
+            {"type": "Text", "text": label, "fontSize": 30, "bold": True, "color": "#ffffffe0",
+             "alignment": "MiddleCenter"}]}]}
+
+
+def car_controls():
+    """The driving controls of a phone game: steering at the bottom left, the
+    pedals and the hand brake at the bottom right, on the driving input's axes."""
+    left, right = (0, 0), (1, 0)
+    return [
+        pedal("Left", "<", (100, 100), (150, 150), left, "Horizontal", -1),
+        pedal("Right", ">", (270, 100), (150, 150), left, "Horizontal", 1),
+        pedal("Accelerate", "GAS", (-100, 185), (150, 230), right, "Vertical", 1, "#60d06060"),
+        pedal("Brake", "BRAKE", (-270, 100), (150, 150), right, "Vertical", -1, "#e0606060"),
+        pedal("HandBrake", "HAND\nBRAKE", (-270, 260), (150, 120), right, "Jump", 1),
+    ]
+
+
+def fill_car_controls(canvas):
+    for panel in canvas["children"]:
+        if panel["name"] != "pnGamePlay":
+            continue
+        for group in panel["children"]:
+            if group["name"] == "CarControls":
+                group["children"] = car_controls()
+
+
+def minimap_markers(minimap):
+    """The minimap follows whatever the player drives or walks (tagged "Player")
+    and shows a marker for it, turned to its heading, and one for the goal."""
+    base = "Minimap/MinimapCanvas/RootAlpha/MapView"
+    for o in minimap["children"]:
+        if o["name"] == "Map":
+            for c in o["components"]:
+                if c["type"] == "MinimapFollow":
+                    c["follow_tag"] = "Player"
+        if o["name"] == "MinimapCanvas":
+            root = o["children"][0]
+            view = root["children"][0]
+            view["children"] = [
+                {"name": "Goal", "components": [
+                    rect((0.5, 0.5), (0.5, 0.5), (26, 26)),
+                    {"type": "Image", "picture": "ring", "color": "#30e050", "raycastTarget": False}],
+                 "children": [{"name": "Dot", "components": [
+                     rect((0.5, 0.5), (0.5, 0.5), (10, 10)),
+                     {"type": "Image", "picture": "circle", "color": "#30e050",
+                      "raycastTarget": False}]}]},
+                {"name": "Player", "components": [rect((0.5, 0.5), (0.5, 0.5), (16, 16))],
+                 "children": [
+                     {"name": "Body", "components": [
+                         rect((0.5, 0.5), (0.5, 0.5), (16, 16)),
+                         {"type": "Image", "picture": "circle", "color": "#ffd21f",
+                          "raycastTarget": False}]},
+                     {"name": "Nose", "position": [0, 12, 0], "components": [
+                         rect((0.5, 0.5), (0.5, 0.5), (6, 12)),
+                         {"type": "Image", "color": "#ffd21f", "raycastTarget": False}]}]},
+            ]
+    minimap["components"] = [{"type": "MinimapMarkers", "map": "Minimap/Map", "view": base,
+                              "playerMarker": base + "/Player", "goalMarker": base + "/Goal"}]
+
+
 def main():
     doc = json.loads(SCENE.read_text())
     objs = [o for o in doc["objects"] if o["name"] not in ("World", "Overlay")]
@@ -89,6 +158,13 @@ def main():
                         shooting_controls(g)
             o["children"] = [c for c in o["children"] if c["name"] != "Instruction"]
             o["children"].append(instruction_panel())
+            fill_car_controls(o)
+        if o["name"] == "Minimap":
+            minimap_markers(o)
+        if o["name"] == "GameManager":
+            for c in o["components"]:
+                if c["type"] == "GameManager":
+                    c["GameOverReason"] = "Canvas/pnGameOver/Hint"
     objs.append(overlay())
     doc["objects"] = objs
     SCENE.write_text(json.dumps(doc, indent=1) + "\n")

@@ -22,6 +22,7 @@ OFFICE_FRONT = (-95.0, -240.0)    # pavement east of the principal's office
 CAR_START = (-77.0, 0.6, -252.0)  # the car waits on the street, heading north
 CAR_PARK = (world.ZOO_GATE_X + 41, 215.0)
 ZOO_TALK = (world.ZOO_GATE_X, 252.0)  # just inside the gate
+INSTRUCTION = "Drive to the zoo car park."
 
 ROUTE = [(-77, -225), (-77, 150), (-75, 168), (-66, 176), (70, 177), (84, 181), (92, 190),
          (94, 200), (104, 208), (118, 213), (CAR_PARK[0], CAR_PARK[1])]
@@ -36,10 +37,11 @@ def mesh(name, kind, pos, scale, colour, rot=None, shadow=True):
     return o
 
 
-def ui(name, pos, size, components, children=None, active=True, anchor=(0.5, 0.5)):
+def ui(name, pos, size, components, children=None, active=True, anchor=(0.5, 0.5),
+       pivot=(0.5, 0.5)):
     o = {"name": name, "position": list(pos) + [0] if len(pos) == 2 else list(pos),
          "components": [{"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
-                         "sizeDelta": list(size)}] + components}
+                         "pivot": list(pivot), "sizeDelta": list(size)}] + components}
     if children:
         o["children"] = children
     if not active:
@@ -58,12 +60,35 @@ def speech_panel(name, x, speaker, colour):
     ], active=False, anchor=(0.5, 0))
 
 
-def talk_canvas(name, order):
+def skip_button(target, component):
+    """Top right, beside the pause button: plays the conversation fast to its end."""
+    return ui("Skip", (-140, -24), (150, 72), [
+        {"type": "Image", "color": "#14181ec0", "raycastTarget": True},
+        {"type": "Button", "onClick": [{"target": target, "component": component,
+                                        "operation": "Skip"}]}], [
+        ui("Label", (0, 0), (150, 72), [{"type": "Text", "text": "SKIP >>", "fontSize": 26,
+                                         "bold": True, "color": "#ffffff",
+                                         "alignment": "MiddleCenter", "wrap": False}])],
+        active=False, anchor=(1, 1), pivot=(1, 1))
+
+
+def screen_side(cam_pos, look_at, point):
+    """-1 when `point` shows on the left half of the camera's view, 1 on the right."""
+    fx, fz = look_at[0] - cam_pos[0], look_at[2] - cam_pos[2]
+    rx, rz = fz, -fx  # the camera's right: +x when it looks along +z
+    dx, dz = point[0] - cam_pos[0], point[2] - cam_pos[2]
+    return 1 if dx * rx + dz * rz > 0 else -1
+
+
+def talk_canvas(name, order, view, principal, officer, skip):
+    """Each speech panel on the side of the screen where its speaker stands."""
+    cam_pos, look_at = view
     return {"name": name, "components": [{"type": "Canvas", "sortingOrder": order}],
-            "children": [speech_panel("PrincipalCanv", -300, "Mr George, the principal",
-                                      "#2a4a7acc"),
-                         speech_panel("OfficerCanv", 300, "Catherine, the officer",
-                                      "#3a5a2acc")]}
+            "children": [speech_panel("PrincipalCanv", 300 * screen_side(cam_pos, look_at, principal),
+                                      "Mr George, the principal", "#2a4a7acc"),
+                         speech_panel("OfficerCanv", 300 * screen_side(cam_pos, look_at, officer),
+                                      "Catherine, the officer", "#3a5a2acc"),
+                         skip_button(*skip)]}
 
 
 def look_rotation(pos, target):
@@ -85,12 +110,13 @@ def figure(name, template, pos, yaw):
 
 def cutscene_set():
     x, z = OFFICE_FRONT
+    principal, officer = (x - 1.0, 0, z + 1.4), (x + 0.6, 0, z - 1.2)
+    view = ((x + 7.5, 1.9, z + 0.5), (x - 0.2, 1.4, z + 0.1))
     return {"name": "Scene", "children": [
-        figure("Principal", "Principal", (x - 1.0, 0, z + 1.4), 120),
-        figure("Officer", "Officer", (x + 0.6, 0, z - 1.2), -60),
-        camera("CutsceneCam", (x + 7.5, 1.9, z + 0.5), (x - 0.2, 1.4, z + 0.1), active=True,
-               fov=40),
-        talk_canvas("TalkCanvas", 5),
+        figure("Principal", "Principal", principal, 120),
+        figure("Officer", "Officer", officer, -60),
+        camera("CutsceneCam", *view, active=True, fov=40),
+        talk_canvas("TalkCanvas", 5, view, principal, officer, ("Level1/Scene", "StartCutscene")),
     ], "components": [{"type": "StartCutscene",
                        "Scene": "Level1/Scene",
                        "PrincipalAnim": "Level1/Scene/Principal",
@@ -100,29 +126,111 @@ def cutscene_set():
                        "PrincipalText": "Level1/Scene/TalkCanvas/PrincipalCanv/Line",
                        "OfficerText": "Level1/Scene/TalkCanvas/OfficerCanv/Line",
                        "Car": "Level1/Car", "CarCam": "Level1/CarCam",
-                       "Arrows": "Level1/Arrows"}]}
+                       "Arrows": "Level1/Arrows",
+                       "SkipButton": "Level1/Scene/TalkCanvas/Skip",
+                       "Instruction": INSTRUCTION}]}
+
+
+ARROW_SPACING = 70      # metres along the route between two road chevrons
+TURN_CLEARANCE = 25     # no road chevron this close to a turn: its signs say it
+ADVANCE_SIGN = 60       # metres before a turn where its first sign stands
+# The turns of the route: the junction, the heading before and after it (degrees, 0 = north,
+# 90 = east), where its sign at the junction stands, and whether a sign stands ADVANCE_SIGN
+# metres before it (not where the turn follows the one before within that distance).
+TURNS = [
+    ((-80.0, 180.0), 0, 90, (-80.0, 190.0), True),  # off the office street, east on the north street
+    ((90.0, 180.0), 90, 0, (100.0, 180.0), True),   # north onto the zoo road
+    ((92.0, 204.0), 0, 90, (82.5, 214.0), False),   # right into the car park, just after
+]
+YELLOW = "#ffd21f"
+
+
+def route_length():
+    return sum(math.hypot(bx - ax, bz - az) for (ax, az), (bx, bz) in zip(ROUTE, ROUTE[1:]))
+
+
+def route_point(s):
+    """The point `s` metres along the route and the heading there (degrees)."""
+    for (ax, az), (bx, bz) in zip(ROUTE, ROUTE[1:]):
+        d = math.hypot(bx - ax, bz - az)
+        if s <= d:
+            t = s / d
+            return (ax + (bx - ax) * t, az + (bz - az) * t), math.degrees(math.atan2(bx - ax, bz - az))
+        s -= d
+    (ax, az), (bx, bz) = ROUTE[-2], ROUTE[-1]
+    return (bx, bz), math.degrees(math.atan2(bx - ax, bz - az))
+
+
+def chevron_arms(name, apex, spread, back, width, y, thickness, colour):
+    """Two bars meeting at `apex` (local z) and opening backwards: a ">" pointing +z."""
+    out = []
+    for side, label in ((-1, "L"), (1, "R")):
+        ex, ez = side * spread, apex - back
+        cx, cz = ex / 2, (apex + ez) / 2
+        yaw = math.degrees(math.atan2(-ex, apex - ez))
+        out.append(mesh(f"{name}{label}", "box", (cx, y, cz),
+                        (width, thickness, math.hypot(ex, apex - ez)), colour, rot=[0, yaw, 0],
+                        shadow=False))
+    return out
+
+
+def road_chevron(name, pos, heading):
+    """A double chevron flat on the road, pointing the way on: it reads from behind the car."""
+    parts = chevron_arms("A", 2.6, 2.4, 2.0, 0.8, 0, 0.04, YELLOW)
+    parts += chevron_arms("B", 0.2, 2.4, 2.0, 0.8, 0, 0.04, YELLOW)
+    return {"name": name, "position": [round(pos[0], 2), 0.13, round(pos[1], 2)],
+            "rotation": [0, round(heading, 1), 0], "children": parts}
+
+
+def turn_sign(name, pos, facing, turn):
+    """A tall sign that the driver coming along `facing` sees from far off: a
+    board high on a post with a chevron pointing the turn (-1 left, 1 right)."""
+    board_y = 5.2
+    parts = [mesh("Post", "cylinder", (0, 2.3, 0.2), (0.35, 4.6, 0.35), "#5a5f66"),
+             mesh("Board", "box", (0, board_y, 0), (5.5, 2.8, 0.25), "#1d3f8a")]
+    # The chevron on the face toward the driver (local -z), pointing local +x or -x.
+    for n, dx in enumerate((-0.9, 0.7)):
+        for side in (-1, 1):
+            cx = turn * (dx + 0.45)
+            parts.append(mesh(f"Chevron{n}{'LR'[side > 0]}", "box", (cx, board_y + side * 0.5, -0.16),
+                              (0.45, 1.3, 0.05), YELLOW, rot=[0, 0, turn * side * 40], shadow=False))
+    return {"name": name, "position": [pos[0], 0, pos[1]], "rotation": [0, facing, 0],
+            "children": parts}
 
 
 def arrows():
-    """Chevrons over the road at each turn of the route, pointing the way on."""
+    """Road chevrons every ARROW_SPACING metres along the route, and at each turn
+    two tall signs: one ADVANCE_SIGN metres before it at the right-hand kerb and
+    one at the junction itself, facing the driver."""
     out = []
-    picks = [0, 1, 3, 4, 6, 8, 9]
-    for n, i in enumerate(picks):
-        (ax, az), (bx, bz) = ROUTE[i], ROUTE[i + 1]
-        yaw = math.degrees(math.atan2(bx - ax, bz - az))
-        mx, mz = (ax + bx) / 2 if i == 1 else ax, (az + bz) / 2 if i == 1 else az
-        out.append({"name": f"Arrow{n}", "position": [mx, 3.2, mz], "rotation": [0, yaw, 0],
-                    "children": [
-                        mesh("Head", "cone", (0, 0, 0.9), (1.6, 1.2, 1.6), "#f2d24b",
-                             rot=[90, 0, 0], shadow=False),
-                        mesh("Shaft", "box", (0, 0, -0.4), (0.6, 0.35, 1.8), "#f2d24b",
-                             shadow=False)]})
+    length = route_length()
+    turn_at = []
+    for (jx, jz), before, after, sign, advance in TURNS:
+        turn = 1 if (after - before) % 360 == 90 else -1
+        rad = math.radians(before)
+        fx, fz = math.sin(rad), math.cos(rad)        # the approach direction
+        rx, rz = fz, -fx                             # the driver's right
+        kerb = world.ROAD_W / 2 + 1.5
+        ax, az = jx - fx * ADVANCE_SIGN + rx * kerb, jz - fz * ADVANCE_SIGN + rz * kerb
+        if advance:
+            out.append(turn_sign(f"TurnSign{len(turn_at)}Ahead", (round(ax, 2), round(az, 2)),
+                                 before, turn))
+        out.append(turn_sign(f"TurnSign{len(turn_at)}", sign, before, turn))
+        turn_at.append((jx, jz))
+    s, n = 15.0, 0
+    while s < length - 10:
+        (px, pz), heading = route_point(s)
+        if all(math.hypot(px - tx, pz - tz) > TURN_CLEARANCE for tx, tz in turn_at):
+            out.append(road_chevron(f"Chevron{n}", (px, pz), heading))
+            n += 1
+        s += ARROW_SPACING
     return {"name": "Arrows", "active": False, "children": out}
 
 
 def parking_trigger():
     x, z = CAR_PARK
-    return {"name": "ZooParking", "position": [x, 2, z], "components": [
+    # The goal of the drive: the minimap marks the active object tagged "Goal".
+    return {"name": "ZooParking", "tag": "Goal", "position": [x, 2, z], "components": [
         {"type": "MeshRenderer", "mesh": "box", "color": "#30d04040", "blobShadow": False},
         {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
         {"type": "Level1Parking",
@@ -132,7 +240,8 @@ def parking_trigger():
          "PrincipalCanv": "Level1/Arrival/TalkCanvas/PrincipalCanv",
          "OfficerCanv": "Level1/Arrival/TalkCanvas/OfficerCanv",
          "PrincipalText": "Level1/Arrival/TalkCanvas/PrincipalCanv/Line",
-         "OfficerText": "Level1/Arrival/TalkCanvas/OfficerCanv/Line"}],
+         "OfficerText": "Level1/Arrival/TalkCanvas/OfficerCanv/Line",
+         "SkipButton": "Level1/Arrival/TalkCanvas/Skip"}],
             "scale": [12, 4, 9], "children": [
                 {"name": "Marker", "position": [0, 0.4, 0], "scale": [1 / 12, 1 / 4, 1 / 9],
                  "children": [mesh("Pin", "cone", (0, 2.5, 0), (1.4, 2.0, 1.4), "#40e060",
@@ -160,12 +269,18 @@ def parking_car():
                "children": body}]}
 
 
+def zoo_view():
+    return (ZOO_TALK[0], 1.9, ZOO_TALK[1] - 6), (ZOO_TALK[0], 1.4, ZOO_TALK[1])
+
+
 def arrival():
     x, z = ZOO_TALK
+    principal, officer = (x - 1.2, 0, z), (x + 1.2, 0, z)
     return {"name": "Arrival", "children": [
-        figure("Principal", "Principal", (x - 1.2, 0, z), 90),
-        figure("Officer", "Officer", (x + 1.2, 0, z), -90),
-        talk_canvas("TalkCanvas", 5)]}
+        figure("Principal", "Principal", principal, 90),
+        figure("Officer", "Officer", officer, -90),
+        talk_canvas("TalkCanvas", 5, zoo_view(), principal, officer,
+                    ("Level1/ZooParking", "Level1Parking"))]}
 
 
 def route():
@@ -187,8 +302,7 @@ def level():
         arrows(),
         parking_trigger(),
         camera("ParkingCam", (x + 22, 9, z - 22), (x - 4, 0.5, z + 2)),
-        camera("ZooCam", (ZOO_TALK[0], 1.9, ZOO_TALK[1] - 6), (ZOO_TALK[0], 1.4, ZOO_TALK[1]),
-               fov=45),
+        camera("ZooCam", *zoo_view(), fov=45),
         parking_car(),
         arrival(),
         route(),

@@ -13,17 +13,14 @@ STORY_LEVELS = 10
 # Tour index -> (animal, story level that opens it).
 TOURS = [("DEER", 3), ("LION", 5), ("ELEPHANT", 6), ("GIRAFFE", 8), ("ZEBRA", 10)]
 TOUR_INFO = [
-    "Deer tour: walk the class to the deer meadow and watch the herd graze. "
-    "Opens after story level 3.",
-    "Lion tour: bring the children to the lion enclosure to meet the king of the savannah. "
-    "Opens after story level 5.",
-    "Elephant tour: show the class the elephant calf you rescued and learn how elephants live. "
-    "Opens after story level 6.",
-    "Giraffe tour: lead the group to the giraffes, the tallest animals on Earth. "
-    "Opens after story level 8.",
-    "Zebra tour: visit the zebra herd and find out why no two zebras have the same stripes. "
-    "Opens after story level 10.",
+    "Deer tour: walk the class to the deer meadow and watch the herd graze.",
+    "Lion tour: bring the children to the lion enclosure to meet the king of the savannah.",
+    "Elephant tour: show the class the elephant calf you rescued and learn how elephants live.",
+    "Giraffe tour: lead the group to the giraffes, the tallest animals on Earth.",
+    "Zebra tour: visit the zebra herd and find out why no two zebras have the same stripes.",
 ]
+# Shown after the information while a tour is locked.
+TOUR_LOCK_INFO = [f"Opens after story level {level}." for _, level in TOURS]
 TOUR_HINT = "Pick a tour to read about it."
 
 YELLOW = "#ffd34d"
@@ -126,10 +123,11 @@ def wide_button(name, caption, colour, calls, w=320, h=88, position=(0, 0), icon
                position=position)
 
 
-def round_button(name, picture, colour, calls, position, caption=None, size=112, anchor=(0.5, 0.5)):
+def round_button(name, picture, colour, calls, position, caption=None, size=112, anchor=(0.5, 0.5),
+                 caption_width=220):
     children = [icon(picture, size * 0.55, (0, 3))]
     if caption:
-        children.append(obj("Caption", [rect(220, 34, (0.5, 0), (0.5, 1)),
+        children.append(obj("Caption", [rect(caption_width, 34, (0.5, 0), (0.5, 1)),
                                         text(caption, 24, CREAM, True)], position=(0, -8)))
     return obj(name, [rect(size, size, anchor), image("round_button", colour), button(calls)],
                children, position=position)
@@ -141,7 +139,15 @@ def dim_layer(name, children, active=False):
 
 
 def backdrop(name="Backdrop", colour="#ffffff"):
-    return obj(name, [stretch(), image("menu_backdrop", colour)])
+    # Fills any window shape without stretching the picture (the sun stays round).
+    return obj(name, [stretch(), image("menu_backdrop", colour) | {"aspectMode": "Cover"}])
+
+
+def menu_canvas(children):
+    """The menus are laid out on 1280 x 720; at other window shapes the canvas
+    grows in the longer direction instead of shrinking in the shorter one, so
+    every control stays on screen and clear of the banner at the top."""
+    return obj("Canvas", [{"type": "Canvas", "screenMatchMode": "Expand"}], children)
 
 
 def focus_frame():
@@ -235,7 +241,7 @@ def main_menu():
         round_button("Privacy", "icon_privacy", TEAL, menu_call("PrivacyPolicy"), (270, -215),
                      "PRIVACY"),
     ]
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    canvas = menu_canvas([
         backdrop(),
         *shadowed_title("Title", "WILDHAUL", 124, 1000, 150, (0, 200)),
         label("Tagline", "Rescue wild animals. Build the city zoo.", 32, 1000, 50, (0, 112),
@@ -244,8 +250,9 @@ def main_menu():
                     "icon_play", 60),
         obj("SideButtons", [rect(800, 200)], side),
         # Below the top strip, where a banner may show.
+        # Its caption stays inside the screen's edge.
         round_button("ExitButton", "icon_power", RED, menu_call("ExitPan", 1), (-70, -120), "EXIT",
-                     96, (1, 1)),
+                     96, (1, 1), caption_width=130),
         settings_panel(),
         exit_panel(),
         obj("TemporaryLoading", [stretch(), image("", "#0b1d14e6")], [
@@ -299,7 +306,15 @@ def level_tile(n):
         label("Caption", "LEVEL", 22, 140, 30, (0, -42), "#ffffff", True),
         obj("selectImg", [rect(170, 170), image("select_tile", raycast=False)], active=False),
         obj("lock", [stretch(), image("lock_tile", raycast=False)]),
+        unavailable_badge(140, -50),
     ], position=position)
+
+
+def unavailable_badge(width, y):
+    """Shown by the level selection on a level whose content is not there yet."""
+    return obj("unavailable", [rect(width, 36), image("", "#27342be0", raycast=False)], [
+        label("Label", "NOT YET AVAILABLE", 16, width, 34, (0, 0), "#ffffff", True)],
+        position=(0, y), active=False)
 
 
 def level_panel():
@@ -322,6 +337,7 @@ def tour_card(i):
         label("Opens", f"after level {opened_by}", 18, 200, 26, (0, -88), "#e6f4ef"),
         obj("selectImg", [rect(228, 270), image("select_tour", raycast=False)], active=False),
         obj("lock", [stretch(), image("lock_tour", raycast=False)]),
+        unavailable_badge(200, 102),
     ], position=position)
 
 
@@ -361,7 +377,7 @@ def mode_panel():
 
 def level_selection():
     base = "Canvas/"
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    canvas = menu_canvas([
         backdrop("Backdrop", "#b7c4c9"),
         level_panel(),
         tour_panel(),
@@ -381,6 +397,7 @@ def level_selection():
         "Buttons": [base + "ModeSelectPanel/Story", base + "ModeSelectPanel/Tours"],
         "TourLevel": [f"{base}TourPanel/Cards/Tour{i + 1}" for i in range(len(TOURS))],
         "tourInfo": TOUR_INFO,
+        "tourLockInfo": TOUR_LOCK_INFO,
         "TourInfoText": base + "TourPanel/InfoBox/Info",
         "tourNextBtn": base + "TourPanel/Next",
     }])

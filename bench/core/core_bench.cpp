@@ -117,5 +117,56 @@ BENCHMARK(core_load_scene_5k_objects)
     ->Name("core_load_scene_5k_objects")
     ->Unit(benchmark::kMillisecond);
 
+// Loading and unloading scenes of many objects, as roots side by side ("flat") or as the
+// children of one root ("wide"): the time per object stays the same as the count grows.
+std::string many_objects(int n, bool wide) {
+  std::string s = wide ? R"({"objects": [{"name": "Parent", "children": [)" : R"({"objects": [)";
+  for (int i = 0; i < n; ++i) {
+    if (i) s += ",";
+    s += R"({"name": "o)" + std::to_string(i) + R"(", "components": [{"type": "Quiet"}]})";
+  }
+  return s + (wide ? "]}]}" : "]}");
+}
+
+constexpr const char* EMPTY_SCENE = R"({"objects": []})";
+
+void core_scene_objects(benchmark::State& state, bool unload) {
+  Log::set_stderr(false);
+  const int n = int(state.range(0));
+  const std::string text = many_objects(n, state.range(1) != 0);
+  World world(config());
+  for (auto _ : state) {
+    if (unload) {
+      state.PauseTiming();
+      world.load_scene_text(text, "many");
+      state.ResumeTiming();
+      world.load_scene_text(EMPTY_SCENE, "empty");
+    } else {
+      world.load_scene_text(text, "many");
+      state.PauseTiming();
+      world.load_scene_text(EMPTY_SCENE, "empty");
+      state.ResumeTiming();
+    }
+  }
+  state.counters["per_object"] = benchmark::Counter(
+      double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void core_unload_scene(benchmark::State& state) {
+  core_scene_objects(state, true);
+}
+void core_load_scene(benchmark::State& state) {
+  core_scene_objects(state, false);
+}
+// {objects, wide}
+BENCHMARK(core_unload_scene)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2);
+BENCHMARK(core_load_scene)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2);
+
 }  // namespace
 }  // namespace wh

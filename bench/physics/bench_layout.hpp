@@ -11,6 +11,7 @@ namespace wh::bench {
 struct Box {
   Vec3 pos;
   Vec3 size;
+  Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 struct Layout {
@@ -57,6 +58,18 @@ inline Layout make_layout() {
   for (int i = 0; i < 25; ++i)
     l.triggers.push_back(
         {Vec3(float(i % 10) * 15 - 142, 1, float(i / 10) * 15 - 142), Vec3(5, 2, 5)});
+  return l;
+}
+
+// The standard layout without its static boxes, moved by `shift`: the dynamic set on
+// another world's scenery.
+inline Layout dynamic_set(Vec3 shift) {
+  Layout l = make_layout();
+  l.statics.clear();
+  for (Box& b : l.dynamics) b.pos += shift;
+  for (Vec3& v : l.vehicles) v += shift;
+  for (Vec3& c : l.characters) c += shift;
+  for (Box& b : l.triggers) b.pos += shift;
   return l;
 }
 

@@ -1,13 +1,19 @@
 // One fixed step of a busy world through our physics layer (`physics_step_world`), against
 // Bullet's own stepSimulation of the same bodies made straight on Bullet, with Bullet's
-// raycast vehicle for the vehicles (`physics_step_bullet_only`).
+// raycast vehicle for the vehicles (`physics_step_bullet_only`). The same pair on the game's
+// own World template, nested as the content nests it, with the same dynamic set on its
+// open ground (`physics_step_static_world`, `physics_step_static_world_bullet_only`), and
+// with nine more copies of that world far away (`..._x10`).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_layout.hpp"
@@ -18,6 +24,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 
 namespace wh::bench {
 namespace {
@@ -58,8 +65,16 @@ void add_vehicle(World& w, Vec3 at) {
   }
 }
 
+void add_layout(World& w, const Layout& l);
+
 std::unique_ptr<World> make_world(const Layout& l) {
   auto w = std::make_unique<World>(WorldConfig{"/nonexistent", "/tmp", 1, true});
+  add_layout(*w, l);
+  return w;
+}
+
+void add_layout(World& world, const Layout& l) {
+  World* w = &world;
   for (const Box& b : l.statics) add_box(*w, b);
   for (const Box& b : l.dynamics) add_box(*w, b)->add_component<RigidBody>()->mass = 5;
   for (Vec3 v : l.vehicles) add_vehicle(*w, v);
@@ -71,7 +86,6 @@ std::unique_ptr<World> make_world(const Layout& l) {
     cc->center = Vec3(0, 1, 0);
   }
   for (const Box& b : l.triggers) add_box(*w, b, true);
-  return w;
 }
 
 void physics_step_world(benchmark::State& state) {
@@ -140,7 +154,7 @@ struct BulletOnly {
     tuning.m_frictionSlip = 1;
     tuning.m_maxSuspensionTravelCm = SUSPENSION * 100;
     tuning.m_maxSuspensionForce = 20000;
-    for (const Box& b : l.statics) add(box(b.size), b.pos, 0, 0);
+    for (const Box& b : l.statics) add(box(b.size), b.pos, 0, 0, b.rot);
     for (const Box& b : l.dynamics) add(box(b.size), b.pos, 5, 0);
     for (Vec3 v : l.vehicles) add_vehicle(v);
     for (Vec3 p : l.characters) {
@@ -158,11 +172,13 @@ struct BulletOnly {
     return shapes.back().get();
   }
 
-  btRigidBody* add(btCollisionShape* shape, Vec3 at, float mass, int flags) {
+  btRigidBody* add(btCollisionShape* shape, Vec3 at, float mass, int flags,
+                   Quat rot = Quat(1, 0, 0, 0)) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+    info.m_startWorldTransform.setRotation(btQuaternion(rot.x, rot.y, rot.z, rot.w));
     bodies.push_back(std::make_unique<btRigidBody>(info));
     btRigidBody* b = bodies.back().get();
     b->setCollisionFlags(b->getCollisionFlags() | flags);
@@ -212,6 +228,93 @@ void physics_step_bullet_only(benchmark::State& state) {
   state.counters["grounded_wheels"] = grounded;
 }
 BENCHMARK(physics_step_bullet_only)->Unit(benchmark::kMicrosecond);
+
+// ---- the game's static world -------------------------------------------------
+
+std::filesystem::path content_dir() {
+  if (const char* c = std::getenv("WH_CONTENT_DIR"); c && *c) return c;
+  return WH_SOURCE_CONTENT;
+}
+
+// The dynamic set goes onto open ground of the world; copies of the world stand this far
+// apart, out of each other's way.
+constexpr Vec3 OPEN_GROUND{-310, 0, 190};
+constexpr float COPY_SPACING = 5000;
+
+std::unique_ptr<World> make_static_world(int copies) {
+  Log::set_stderr(false);
+  // The template's mesh renderers are made, as in the game; nothing draws them here.
+  (void)MeshRenderer::static_type();
+  auto w = std::make_unique<World>(WorldConfig{content_dir(), "/tmp", 1, true});
+  for (int i = 0; i < copies; ++i) {
+    Object* o = w->instantiate("World");
+    if (!o) return nullptr;
+    o->node().set_position(Vec3(COPY_SPACING * float(i), 0, 0));
+  }
+  add_layout(*w, dynamic_set(OPEN_GROUND));
+  return w;
+}
+
+// The static boxes of the worlds made above, at their world poses and scaled sizes.
+std::vector<Box> static_boxes(World& w) {
+  std::vector<Box> out;
+  for (Object* r : w.roots()) {
+    if (r->name() != "World") continue;
+    std::vector<BoxCollider*> boxes;
+    r->get_components_in_children(boxes, true);
+    for (BoxCollider* b : boxes) {
+      const Node& n = b->node();
+      const Vec3 s = n.lossy_scale();
+      out.push_back(
+          {n.position() + n.rotation() * (b->center * s), glm::abs(b->size * s), n.rotation()});
+    }
+  }
+  return out;
+}
+
+void static_world_step(benchmark::State& state, int copies) {
+  std::unique_ptr<World> w = make_static_world(copies);
+  if (!w) {
+    state.SkipWithError("the World template did not load");
+    return;
+  }
+  for (int i = 0; i < WARM_UP_STEPS; ++i) w->step(DT);
+  for (auto _ : state) w->step(DT);
+  state.counters["static_boxes"] = double(static_boxes(*w).size());
+  state.counters["objects"] = double(w->object_count());
+}
+
+void static_world_bullet_only(benchmark::State& state, int copies) {
+  std::unique_ptr<World> w = make_static_world(copies);
+  if (!w) {
+    state.SkipWithError("the World template did not load");
+    return;
+  }
+  Layout l = dynamic_set(OPEN_GROUND);
+  l.statics = static_boxes(*w);
+  w.reset();
+  auto b = std::make_unique<BulletOnly>(l);
+  for (int i = 0; i < WARM_UP_STEPS; ++i) b->world.stepSimulation(DT, 0);
+  for (auto _ : state) b->world.stepSimulation(DT, 0);
+  state.counters["static_boxes"] = double(l.statics.size());
+}
+
+void physics_step_static_world(benchmark::State& state) {
+  static_world_step(state, 1);
+}
+void physics_step_static_world_bullet_only(benchmark::State& state) {
+  static_world_bullet_only(state, 1);
+}
+void physics_step_static_world_x10(benchmark::State& state) {
+  static_world_step(state, 10);
+}
+void physics_step_static_world_x10_bullet_only(benchmark::State& state) {
+  static_world_bullet_only(state, 10);
+}
+BENCHMARK(physics_step_static_world)->Unit(benchmark::kMicrosecond);
+BENCHMARK(physics_step_static_world_bullet_only)->Unit(benchmark::kMicrosecond);
+BENCHMARK(physics_step_static_world_x10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(physics_step_static_world_x10_bullet_only)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wh::bench

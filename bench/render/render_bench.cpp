@@ -5,7 +5,8 @@
 // and 5 (the menu's high setting). Each iteration is one world frame and a
 // glFinish, timed by hand; the counters give the median and the 99th
 // percentile. A second benchmark times opening the display and the first
-// frame.
+// frame. `render_world_frame` draws level 1's first view of the game's World template,
+// `render_world_frame_x10` the same view with nine more copies of the world out of sight.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,6 +20,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -50,7 +52,7 @@ double ms_since(Clock::time_point t) {
 
 fs::path content_dir() {
   if (const char* c = std::getenv("WH_CONTENT_DIR"); c && *c) return c;
-  return fs::current_path() / "content";
+  return WH_SOURCE_CONTENT;
 }
 
 class BenchScene {
@@ -83,6 +85,37 @@ class BenchScene {
   void build() {
     build_world();
     build_ui();
+  }
+  // Level 1's chase camera behind the car at its start, over `copies` of the World
+  // template; the copies after the first stand far beyond the far plane.
+  bool build_game_world(int copies) {
+    (void)BoxCollider::static_type();  // the template's colliders come with it
+    for (int i = 0; i < copies; ++i) {
+      Object* w = world_->instantiate("World");
+      if (!w) return false;
+      w->node().set_position({5000.0f * float(i), 0, 0});
+    }
+    Object* cam = world_->create_object("CarCam");
+    cam->node().set_position({-77.0f, 3.5f, -259.0f});
+    cam->node().look_at({-77.0f, 1.5f, -245.0f});
+    auto* c = cam->add_component<Camera>();
+    c->fieldOfView = 60;
+    return true;
+  }
+  // Rain round the camera: `count` falling drops alive at any time.
+  void add_rain(int count) {
+    Object* cloud = world_->create_object("Rain");
+    cloud->node().set_position({-77.0f, 12.0f, -240.0f});
+    cloud->node().set_euler({90, 0, 0});  // forward is down
+    auto* rain = cloud->add_component<ParticleEmitter>();
+    rain->maxParticles = count;
+    rain->startLifetime = 1.0f;
+    rain->rateOverTime = float(count) / rain->startLifetime;
+    rain->startSpeed = 10;
+    rain->spreadAngle = 60;
+    rain->startSize = 0.06f;
+    rain->gravityModifier = 1;
+    rain->startColor = {0.75f, 0.8f, 0.9f, 0.5f};
   }
   int primitives() const { return primitives_; }
   int ui_elements() const { return ui_elements_; }
@@ -301,6 +334,44 @@ void render_2k_primitives_q5(benchmark::State& state) {
 // iteration counts or manual time would add suffixes to the names.
 BENCHMARK(render_2k_primitives_q0)->Unit(benchmark::kMillisecond);
 BENCHMARK(render_2k_primitives_q5)->Unit(benchmark::kMillisecond);
+
+void render_world_frames(benchmark::State& state, int copies, int rain = 0) {
+  BenchScene scene;
+  std::string error;
+  if (!scene.open(0, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  if (!scene.build_game_world(copies)) {
+    state.SkipWithError("the World template did not load");
+    return;
+  }
+  if (rain > 0) scene.add_rain(rain);
+  for (int i = 0; i < 90; ++i) scene.frame();  // the rain is fully there after a second
+  std::vector<double> times;
+  for (auto _ : state) times.push_back(scene.frame());
+  const RenderStats& s = scene.renderer().stats();
+  state.counters["median_ms"] = percentile(times, 0.5);
+  state.counters["p99_ms"] = percentile(times, 0.99);
+  state.counters["objects"] = double(scene.world().object_count());
+  state.counters["drawn"] = s.instances_drawn;
+  state.counters["draw_calls"] = s.draw_calls;
+  state.counters["particles"] = s.particles_drawn;
+}
+
+void render_world_frame(benchmark::State& state) {
+  render_world_frames(state, 1);
+}
+void render_world_frame_x10(benchmark::State& state) {
+  render_world_frames(state, 10);
+}
+BENCHMARK(render_world_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(render_world_frame_x10)->Unit(benchmark::kMillisecond);
+// The same view in the rain: 10,000 drops.
+void render_world_frame_rain_10k(benchmark::State& state) {
+  render_world_frames(state, 1, 10000);
+}
+BENCHMARK(render_world_frame_rain_10k)->Unit(benchmark::kMillisecond);
 
 // Opening the offscreen display (SDL video, the OpenGL context, shaders) and
 // drawing the first frame of the same scene (font baking, uploads).

@@ -72,8 +72,8 @@ void store_flush_10_keys_raw_sqlite(benchmark::State& state) {
   TempDir dir;
   sqlite3* db = nullptr;
   if (sqlite3_open(dir.file("raw.sqlite").c_str(), &db) != SQLITE_OK) std::abort();
-  exec(db, "PRAGMA journal_mode = WAL");
-  exec(db, "PRAGMA synchronous = NORMAL");
+  exec(db, "PRAGMA journal_mode = DELETE");
+  exec(db, "PRAGMA synchronous = FULL");
   exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
   sqlite3_stmt* begin = prepare(db, "BEGIN IMMEDIATE");
   sqlite3_stmt* commit = prepare(db, "COMMIT");

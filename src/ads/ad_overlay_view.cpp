@@ -5,6 +5,7 @@
 #include "platform/core/world.hpp"
 #include "platform/services/ad_stage.hpp"
 #include "platform/services/review_service.hpp"
+#include "platform/services/url_opener.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -122,6 +123,7 @@ void AdOverlayView::build() {
   banners_root_ = world().create_object("Banners", &object());
   build_full_screen();
   build_review();
+  build_notice();
 }
 
 Object& AdOverlayView::add_label(Object& parent, const std::string& name, const std::string& text,
@@ -191,6 +193,16 @@ void AdOverlayView::build_review() {
   add_label(*dismiss, "Label", ReviewCard::DISMISS_LABEL, 22, BANNER_TEXT, false);
 }
 
+// A strip above the bottom edge: it takes no pointer, the game goes on under it.
+void AdOverlayView::build_notice() {
+  Object* notice = world().create_object("Notice", &object());
+  notice->set_active(false);
+  notice_ = notice;
+  set_rect(*notice, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {620, 64}, {0, 90});
+  add_image(*notice, SHADE).raycastTarget = false;
+  add_label(*notice, "Label", LINK_FAILED_TEXT, 26, WHITE, true);
+}
+
 // ---- following the stage ---------------------------------------------------------------
 
 void AdOverlayView::update() {
@@ -199,6 +211,7 @@ void AdOverlayView::update() {
     sync_full_screen(*stage);
   }
   sync_review();
+  sync_notice();
 }
 
 void AdOverlayView::sync_banners(const AdStage& stage) {
@@ -248,6 +261,13 @@ void AdOverlayView::sync_full_screen(const AdStage& stage) {
   set_text(overlay_kind_, kind_text(shown->kind));
   set_text(overlay_placement_, shown->placement);
   set_active(close_, stage.close_button_visible());
+}
+
+void AdOverlayView::sync_notice() {
+  const UrlOpener* opener = world().find_system<UrlOpener>();
+  const double failed_at = opener ? opener->last_failure_at() : -1;
+  set_active(notice_,
+             failed_at >= 0 && world().clock().unscaled_time() - failed_at < NOTICE_SECONDS);
 }
 
 void AdOverlayView::sync_review() {

@@ -96,7 +96,10 @@ void AdmobEvent::HandleOnAdFailedToLoad(const std::string& message) {
   log_line("HandleFailedToReceiveAd event received with message: " + message);
   if (AdsManager* m = manager()) m->AdmobBannerLoaded = false;
   // The Unity banner takes over; the sequence runs on this listener's object.
-  if (AdsManager* m = manager()) start_sequence(m->Show_Unity_BannerWhenReady());
+  // Not when the banner was hidden meanwhile (a level started): the failure
+  // arrived late and nothing may show over the level.
+  if (AdsManager* m = manager(); m && !m->banner_hidden())
+    start_sequence(m->Show_Unity_BannerWhenReady());
 }
 
 void AdmobEvent::HandleOnAdOpened() {

@@ -138,7 +138,11 @@ void AdsManager::awake() {
     world().destroy(&object());
   }
   Store& store = world().system<StoreSystem>().store();
-  if (!store.has(GDPR_KEY)) {
+  // -1 unanswered, 0 refused, 1 agreed; any other stored value asks again.
+  const int stored = store.get(GDPR_KEY, -1);
+  const bool answered_in_range =
+      store.get_in_range(GDPR_KEY, -1, -1, 1, Store::OutOfRange::Missing) == stored;
+  if (!store.has(GDPR_KEY) || !answered_in_range) {
     store.set(GDPR_KEY, -1);
     store.flush();
   }

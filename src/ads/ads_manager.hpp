@@ -205,6 +205,13 @@ class AdsManager : public Component {
   // A line on the debug log, written only while `debugLogEnable` is on.
   void debug_line(std::string_view text) const;
 
+  // True from `HideBanner` (a level started) until the next `ShowBanner`:
+  // no fallback, late load or first set-up puts a banner up meanwhile.
+  bool banner_hidden() const { return banner_hidden_; }
+  // Takes down every banner but the one of `shown`, so that at most one
+  // stands at a time (the newest wins).
+  void keep_only_banner(AdNetwork shown);
+
  private:
   // Operations for buttons and delayed calls that start this manager's sequences.
   void start_destroy_all_ads();
@@ -222,6 +229,11 @@ class AdsManager : public Component {
   void attach_fb_rewarded_callbacks(const std::shared_ptr<FacebookRewardedVideo>& ad);
   void fb_banner_failed(const std::string& error);
   void release_shared_ads();
+
+  void keep_one_banner_on_screen();
+
+  bool banner_hidden_ = false;
+  bool unity_banner_poll_running_ = false;  // one readiness poll at most, however often asked
 
   AdmobKit& admob() const;
   FacebookKit& facebook() const;

@@ -4,6 +4,7 @@
 #include "ads/ads_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/ad_stage.hpp"
 
 namespace wh {
 
@@ -22,6 +23,9 @@ BannerNetwork preferred_banner(const AdsManager& m) {
 
 void AdsManager::InitializeBanner() {
   debug_line("InitializeBanner At Adsmanager");
+  // Started straight in a level, the level hid the banner before this first
+  // set-up came due: the next menu visit sets it up.
+  if (banner_hidden_) return;
   switch (preferred_banner(*this)) {
     case BannerNetwork::Facebook:
       return LoadBanner_FB();
@@ -35,6 +39,7 @@ void AdsManager::InitializeBanner() {
 }
 
 void AdsManager::ShowBanner(float delay) {
+  banner_hidden_ = false;
   if (unity().banner_is_loaded()) unity().banner_hide(false);
   start_sequence(ShowBanner_Delay(delay));
 }
@@ -45,6 +50,7 @@ Sequence AdsManager::ShowBanner_Delay(float delay) {
   AdsManager* m = me.get();
   if (!m) co_return;
   m->debug_line("ShowBanner At Adsmanager");
+  if (m->banner_hidden_) co_return;  // hidden while waiting: a level started meanwhile
   switch (preferred_banner(*m)) {
     case BannerNetwork::Facebook:
       m->Show_Banner_FB(true);
@@ -62,6 +68,7 @@ Sequence AdsManager::ShowBanner_Delay(float delay) {
 
 void AdsManager::HideBanner() {
   debug_line("HideBanner At Adsmanager");
+  banner_hidden_ = true;
   HideAdmob_Banner();
   Show_Banner_FB(false);
   Show_UnityBanner(false);
@@ -173,6 +180,17 @@ Sequence AdsManager::Show_Unity_BannerWhenReady() {
     co_await next_frame();
     co_return;
   }
+  // Every failed banner starts this sequence (offline: every menu visit), and
+  // it waits without limit: one poll is enough, the others end here.
+  if (unity_banner_poll_running_) co_return;
+  unity_banner_poll_running_ = true;
+  // Cleared however the poll ends, also when its host goes away mid-wait.
+  struct PollEnd {
+    Ref<AdsManager> manager;
+    ~PollEnd() {
+      if (AdsManager* m = manager.get()) m->unity_banner_poll_running_ = false;
+    }
+  } poll_end{me};
   debug_line("Show_Unity_BannerWhenReady At Adsmanager");
   const std::string placement = Unity_Android_Banner_PlacementId;
   while (!unity().is_ready(placement)) {
@@ -182,8 +200,31 @@ Sequence AdsManager::Show_Unity_BannerWhenReady() {
   AdsManager* m = me.get();
   UnityAdsKit& kit = m->unity();
   kit.banner_set_position(m->unity_BannerPosition);
-  if (!m->AdmobBannerLoaded && !m->UnityBannerLoaded && !m->FaceBookBannerLoaded)
+  if (!m->AdmobBannerLoaded && !m->UnityBannerLoaded && !m->FaceBookBannerLoaded &&
+      !m->banner_hidden_)
     kit.banner_show(placement);
+}
+
+// ---- one banner at a time --------------------------------------------------------------
+
+void AdsManager::keep_only_banner(AdNetwork shown) {
+  if (shown != AdNetwork::Admob && admob_BannerView && admob_BannerView->on_screen()) {
+    admob_BannerView->hide();
+    AdmobBannerLoaded = false;
+  }
+  if (shown != AdNetwork::Facebook && adView_FBbanner && adView_FBbanner->on_screen()) {
+    adView_FBbanner->dispose();
+    FaceBookBannerLoaded = false;
+  }
+  if (shown != AdNetwork::Unity && unity().banner_on_screen()) unity().banner_hide(false);
+}
+
+// The networks fill at their own pace (a fallback may still be up when the
+// preferred network fills later): the newest banner stays, before anything
+// is drawn this frame.
+void AdsManager::keep_one_banner_on_screen() {
+  const AdStage* stage = world().find_system<AdStage>();
+  if (stage && stage->banners().size() > 1) keep_only_banner(stage->banners().back().network);
 }
 
 void AdsManager::start_unity_banner_when_ready() {

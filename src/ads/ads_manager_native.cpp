@@ -8,6 +8,7 @@
 namespace wh {
 
 void AdsManager::update() {
+  keep_one_banner_on_screen();
   if (nativeLoaded && Enable_AdmobAdNetwork && Enable_AdmobAdNetwork_NativeAd) fill_native_panel();
 }
 

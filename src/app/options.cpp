@@ -1,6 +1,7 @@
 #include "app/options.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,15 @@ bool parse_float(std::string_view text, float& out) {
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
   return !s.empty() && end == s.c_str() + s.size();
+}
+
+// Headless speeds: 0 (as fast as it can) or a factor of real time in this
+// range, so that a frame's wall time stays a sane duration.
+constexpr float MIN_SPEED = 0.01f;
+constexpr float MAX_SPEED = 1000.0f;
+
+bool valid_speed(float x) {
+  return std::isfinite(x) && (x == 0.0f || (x >= MIN_SPEED && x <= MAX_SPEED));
 }
 
 int bad(const std::string& why) {
@@ -82,7 +92,8 @@ int parse_options(int argc, char** argv, Options& o) {
       if (!value(v) || !parse_number(v, n) || n < 0 || n > 4) return bad("--tour needs 0 to 4");
       o.tour = n;
     } else if (a == "--speed") {
-      if (!value(v) || !parse_float(v, o.speed) || o.speed < 0) return bad("--speed needs X >= 0");
+      if (!value(v) || !parse_float(v, o.speed) || !valid_speed(o.speed))
+        return bad("--speed needs 0 or X from 0.01 to 1000");
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return bad("--screenshot needs a file");
       o.screenshot = std::string(v);

@@ -9,6 +9,8 @@
 
 #include "app/autopilot/autopilot.hpp"
 #include "app/replay/run_record.hpp"
+#include "app/content_check.hpp"
+#include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
@@ -74,9 +76,25 @@ bool Runner::open_display() {
   return true;
 }
 
+// A level whose content is not there yet could never end. Played by a person
+// that is an error; the autopilot plays it, sees it fail at once and says so.
+bool Runner::level_available() const {
+  const LevelContent content = LevelContent::read(world_->scene_file(LevelContent::SCENE));
+  const bool tour = options_.tour.has_value();
+  const int n = tour ? *options_.tour : *options_.level;
+  if (tour ? content.tour_playable(n) : content.story_playable(n)) return true;
+  if (options_.autoplay) return true;
+  std::fprintf(stderr,
+               "wildhaul: %s %d is not yet available: the gameplay scene holds no content "
+               "for it\n",
+               tour ? "tour" : "story level", n);
+  return false;
+}
+
 bool Runner::load_first_scene() {
   std::string first = options_.scene;
   if (options_.level || options_.tour) {
+    if (!level_available()) return false;
     // Start straight in the gameplay scene, as level selection would leave it.
     Preferences& prefs = Preferences::Instance();
     prefs.set_Mode(options_.tour ? 1 : 0);
@@ -96,6 +114,10 @@ bool Runner::load_first_scene() {
 int Runner::run() {
   if (!options_.replay.empty() && !load_replay()) return 1;
   if (!open_world()) return 1;
+  if (std::string error; !check_required_content(*world_, error)) {
+    Log::error("cannot start: {}", error);
+    return 1;
+  }
   if (!open_display()) return 1;
   if (options_.soak_minutes > 0) return run_soak();
   if (options_.autoplay) {
@@ -161,11 +183,17 @@ int Runner::run_frames() {
           std::chrono::duration<float, std::milli>(SteadyClock::now() - frame_start).count());
     ++frames_;
     after_frame();
+    if (!world_->failed_load().empty()) break;
     if (autopilot && autopilot->done()) break;
     pace_frame();
   }
   const double wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
   int code = 0;
+  if (!world_->failed_load().empty()) {
+    // A scene asked for by the game itself (the loading screen, a button) did not load.
+    std::fprintf(stderr, "wildhaul: %s\n", world_->failed_load().c_str());
+    code = 1;
+  }
   if (autopilot && !autopilot->succeeded()) code = 1;
   if (!options_.screenshot.empty() && !save_screenshot()) code = 1;
   if (end_record_and_replay() != 0) code = 1;

@@ -23,6 +23,7 @@ class Runner {
  private:
   bool open_world();
   bool open_display();
+  bool level_available() const;
   bool load_first_scene();
   // Recording and replay of the run's input (app/replay).
   bool load_replay();

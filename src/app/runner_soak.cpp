@@ -2,15 +2,14 @@
 // again in one world, and each loop prints its peak memory and frame cost.
 #include <sys/resource.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include "app/autopilot/autopilot.hpp"
 #include "app/runner.hpp"
+#include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "platform/core/world.hpp"
 
@@ -25,32 +24,14 @@ struct SoakLevel {
   int index = 0;
 };
 
-// A level is playable when its root under "Levels" or "Tours" of the
-// gameplay scene holds content: a template, children or components.
-std::vector<SoakLevel> playable_levels(const std::filesystem::path& content_dir) {
+// Story levels 1 to 10, then tours 0 to 4, each when its content is there.
+std::vector<SoakLevel> playable_levels(World& world) {
+  const LevelContent& content = LevelContent::of(world);
   std::vector<SoakLevel> out;
-  std::ifstream in(content_dir / "scenes" / "GamePlay.json");
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.contains("objects")) return out;
-  const auto holds_content = [](const nlohmann::json& o) {
-    return o.contains("template") || !o.value("children", nlohmann::json::array()).empty() ||
-           !o.value("components", nlohmann::json::array()).empty();
-  };
-  // Story levels first, as "Level1".."Level10", then tours, as "Tour0".."Tour4".
-  for (const auto& [group, prefix, tour] :
-       {std::tuple{"Levels", "Level", false}, std::tuple{"Tours", "Tour", true}}) {
-    for (const nlohmann::json& root : doc["objects"]) {
-      if (root.value("name", "") != group) continue;
-      for (const nlohmann::json& level : root.value("children", nlohmann::json::array())) {
-        const std::string name = level.value("name", "");
-        if (name.rfind(prefix, 0) != 0 || !holds_content(level)) continue;
-        try {
-          out.push_back({tour, std::stoi(name.substr(std::string(prefix).size()))});
-        } catch (const std::exception&) {
-        }
-      }
-    }
-  }
+  for (int level = 1; level <= 10; ++level)
+    if (content.story_playable(level)) out.push_back({false, level});
+  for (int tour = 0; tour <= 4; ++tour)
+    if (content.tour_playable(tour)) out.push_back({true, tour});
   return out;
 }
 
@@ -80,7 +61,7 @@ double peak_mb() {
 }  // namespace
 
 int Runner::run_soak() {
-  const std::vector<SoakLevel> levels = playable_levels(options_.content_dir);
+  const std::vector<SoakLevel> levels = playable_levels(*world_);
   if (levels.empty()) {
     std::fprintf(stderr, "wildhaul: no playable level in the gameplay scene\n");
     return 1;

@@ -12,6 +12,7 @@ constexpr float STEP = 0.2f;
 }
 
 void ButtonsAnimator::tip(int index, float z_degrees) {
+  if (index < 0 || index >= int(Buttons.size())) return;
   // On unscaled time, so the wave also moves while the game is paused.
   if (Object* b = Buttons[size_t(index)].get())
     tween::rotate_local(*b, {0, 0, z_degrees}, 1.0f).unscaled();
@@ -19,6 +20,7 @@ void ButtonsAnimator::tip(int index, float z_degrees) {
 
 void ButtonsAnimator::SideANimUp() {
   const int count = int(Buttons.size());
+  if (curButtonId < 0) curButtonId = 0;  // a start below the row (content) begins at its first
   if (curButtonId >= count) {
     curButtonId = count - 1;
     invoke("SideAnimDown", STEP);

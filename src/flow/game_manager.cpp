@@ -3,17 +3,22 @@
 #include <algorithm>
 
 #include "ads/ads_manager.hpp"
+#include "flow/level_content.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/sound_manager.hpp"
 #include "flow/timer.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/store/store_system.hpp"
 #include "platform/tween/tweener.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/text.hpp"
 
 namespace wh {
 
@@ -66,7 +71,8 @@ void GameManager::describe(Fields& f) {
       "isOver", isOver)("CarControls", CarControls)("ShootingControls", ShootingControls)(
       "TeacherControls", TeacherControls);
   f.required("Map", Map);
-  f("TourUnlockInfo", TourUnlockInfo)("CongratsText", CongratsText);
+  f("TourUnlockInfo", TourUnlockInfo)("CongratsText", CongratsText)("GameOverReason",
+                                                                    GameOverReason);
 }
 
 CanvasGroup* GameManager::find_root_alpha(const Object* map) {
@@ -85,7 +91,9 @@ std::string GameManager::check() const {
 
 void GameManager::register_operations(Operations<GameManager>& ops) {
   ops.add("LevelComplete", &GameManager::LevelComplete)
-      .add("GameOver", &GameManager::GameOver)
+      .add("GameOver", static_cast<void (GameManager::*)()>(&GameManager::GameOver))
+      .add("GameOverBecause",
+           static_cast<void (GameManager::*)(std::string)>(&GameManager::GameOver))
       .add("ShowCarControls", &GameManager::ShowCarControls)
       .add("HideCarControls", &GameManager::HideCarControls)
       .add("ShowShootingControls", &GameManager::ShowShootingControls)
@@ -141,6 +149,12 @@ void GameManager::LevelComplete() {
   if (!isOver) start_sequence(waitlevelComplete());
 }
 
+void GameManager::GameOver(std::string reason) {
+  if (isOver || isCompleted) return GameOver();
+  if (Text* t = GameOverReason.get()) t->text = std::move(reason);
+  GameOver();
+}
+
 void GameManager::GameOver() {
   if (isOver) return;
   isOver = true;
@@ -154,6 +168,7 @@ Sequence GameManager::waitlevelComplete() {
   set_active(DialogueBg, true);
   set_active(pnGamePlay, false);
   set_active(pnLevelComplete, true);
+  raise_panels(pnLevelComplete);
   const Preferences& prefs = Preferences::Instance();
   if (prefs.Mode() != 0)
     world().system<Analytics>().custom_event("level_complete1",
@@ -186,6 +201,7 @@ Sequence GameManager::waitGameOver() {
   set_active(DialogueBg, true);
   set_active(pnGameOver, true);
   set_active(pnGamePlay, false);
+  raise_panels(pnGameOver);
   request_interstitial(AdNetworkPriorities::applovin);
   co_await wait(RESULT_DELAY);
 }
@@ -258,6 +274,11 @@ Sequence GameManager::fade_overlay_out(float delay) {
 
 // ---- buttons ---------------------------------------------------------------------
 
+bool GameManager::next_story_playable(int next) const {
+  const LevelManager* lm = levelManager.get();
+  return lm && lm->story_playable(next);
+}
+
 void GameManager::btn_Next() {
   set_active(pnPleaseWait, true);
   Preferences& prefs = Preferences::Instance();
@@ -265,8 +286,12 @@ void GameManager::btn_Next() {
     world().load_scene("LevelSelection");
     return;
   }
-  if (prefs.Level() < story_level_count()) prefs.set_Level(prefs.Level() + 1);
-  world().load_scene("LoadingScene");
+  const bool more = prefs.Level() < story_level_count();
+  if (more) prefs.set_Level(prefs.Level() + 1);
+  // Past the last level whose content is there, the level selection shows
+  // what can be played; no road leads into a level that cannot end.
+  world().load_scene(more && next_story_playable(prefs.Level()) ? "LoadingScene"
+                                                                : "LevelSelection");
 }
 
 void GameManager::btn_Replay() {
@@ -292,6 +317,7 @@ void GameManager::btn_pause() {
   set_active(pnGamePlay, false);
   set_active(pnPause, true);
   set_active(DialogueBg, true);
+  raise_panels(pnPause);
   if (AdsManager* ads = AdsManager::instance()) ads->ShowChartBoost();
 }
 
@@ -300,6 +326,63 @@ void GameManager::btn_resume() {
   set_active(pnGamePlay, true);
   set_active(pnPause, false);
   set_active(DialogueBg, false);
+  lower_panels();
+}
+
+void GameManager::update() {
+  const Input& input = world().system<Input>();
+  const bool back =
+      input.get_key_down(Key::Escape) || input.get_gamepad_button_down(GamepadButton::Start);
+  const bool submit = input.get_key_down(Key::Return);
+  if (!back && !submit) return;
+  const bool paused = pnPause.get() && pnPause->active_self();
+  if (isCompleted || isOver) return;
+  if (!paused) {
+    if (Component* talk = conversation.get(); talk && talk->active_and_enabled()) {
+      talk->call("Skip");
+      return;
+    }
+  }
+  if (!back) return;
+  if (paused)
+    btn_resume();
+  else
+    btn_pause();
+}
+
+// ---- panels above the rest --------------------------------------------------------
+
+void GameManager::raise_panels(const ObjRef& shown) {
+  // Mission content may add canvases of its own (a conversation's speech
+  // panels) above the gameplay canvas: the panels' canvas goes above them all.
+  const Object* panel = shown.get();
+  Canvas* own = panel ? panel->get_component_in_parent<Canvas>() : nullptr;
+  if (!own) return;
+  int top = own->sortingOrder;
+  bool alone = true;
+  std::vector<Canvas*> canvases;
+  for (Object* root : world().roots()) {
+    canvases.clear();
+    root->get_components_in_children<Canvas>(canvases);
+    for (const Canvas* c : canvases) {
+      if (c == own || !c->active_and_enabled()) continue;
+      if (c->sortingOrder >= top) {
+        top = c->sortingOrder;
+        alone = false;
+      }
+    }
+  }
+  if (alone) return;
+  if (!raised_) {
+    raised_ = own;
+    lowered_order_ = own->sortingOrder;
+  }
+  own->sortingOrder = top + 1;
+}
+
+void GameManager::lower_panels() {
+  if (Canvas* c = raised_.get()) c->sortingOrder = lowered_order_;
+  raised_ = {};
 }
 
 void GameManager::btn_moreFun() {}

@@ -11,8 +11,10 @@
 
 namespace wh {
 
+class Canvas;
 class CanvasGroup;
 class LevelManager;
+class Text;
 
 class GameManager : public Component {
   WH_COMPONENT(GameManager)
@@ -24,6 +26,13 @@ class GameManager : public Component {
   static constexpr float MAP_FADE_DELAY = 2;  // ShowMap / HideMap / game over
   static constexpr float MENU_DELAY = 0.5f;   // Main menu button -> scene load
   static constexpr float GAMEPLAY_MUSIC_VOLUME = 0.3f;
+
+  // Why a level failed, as the level-failed panel says it.
+  static constexpr const char* REASON_TIME_OVER = "Time over! You ran out of time.";
+  static constexpr const char* REASON_WATER = "Your vehicle ended up in the water.";
+  static constexpr const char* REASON_INNOCENT_ANIMAL = "You hit an innocent animal.";
+  static constexpr const char* REASON_OUT_OF_DARTS = "You ran out of darts.";
+  static constexpr const char* REASON_NOT_AVAILABLE = "This level is not yet available.";
 
   static GameManager* Instance;
 
@@ -44,6 +53,11 @@ class GameManager : public Component {
   Ref<CanvasGroup> RootAlpha;  // found at start below the Map's parent
   ObjRef TourUnlockInfo;
   ObjRef CongratsText;
+  Ref<Text> GameOverReason;  // the level-failed panel's line that says why
+
+  // The conversation now playing, set by it while it plays: the back key and
+  // Return skip it (its "Skip" operation) instead of pausing.
+  Ref<Component> conversation;
 
   void describe(Fields& f) override;
   // The minimap overlay's opacity group must be where start looks for it.
@@ -52,9 +66,15 @@ class GameManager : public Component {
   void awake() override;
   void start() override;
   void on_destroy() override;
+  // Escape and the gamepad's Start pause and resume; during a conversation
+  // they (and Return) skip it.
+  void update() override;
 
   void LevelComplete();
   void GameOver();
+  // Fails the level as GameOver() does; when this call is the one that ends
+  // the level, the level-failed panel names `reason`.
+  void GameOver(std::string reason);
   void ShowCarControls();
   void HideCarControls();
   void ShowShootingControls();
@@ -89,6 +109,14 @@ class GameManager : public Component {
   Sequence fade_overlay_in(float delay);
   Sequence fade_overlay_out(float delay);
   void record_story_completion();
+  // The story level Next leads to is playable (its root holds content).
+  bool next_story_playable(int next) const;
+  // Result and pause panels stand above every other canvas and take the taps.
+  void raise_panels(const ObjRef& panel);
+  void lower_panels();
+
+  Ref<Canvas> raised_;
+  int lowered_order_ = 0;
 };
 
 }  // namespace wh

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "ads/ads_manager.hpp"
+#include "flow/game_manager.hpp"
+#include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
 #include "platform/core/log.hpp"
@@ -31,6 +33,16 @@ int clamp_index(int index, int count, const char* what, int first) {
     Log::warning("LevelManager: stored {} {} is outside the {} the scene holds; playing {}", what,
                  index + first, count, clamped + first);
   return clamped;
+}
+
+// A root without content would start a level that can never end: fail it at
+// once, with the reason on the failure panel.
+bool refuse_empty(const ObjRef& root, const std::string& what) {
+  const Object* r = root.get();
+  if (r && LevelContent::holds_content(*r)) return false;
+  Log::error("LevelManager: {} is not yet available: its root holds no content", what);
+  if (GameManager* gm = GameManager::Instance) gm->GameOver(GameManager::REASON_NOT_AVAILABLE);
+  return true;
 }
 
 void give_countdown(float seconds) {
@@ -84,6 +96,12 @@ void LevelManager::start() {
     start_tour(prefs.CurTourLevel());
 }
 
+bool LevelManager::story_playable(int level) const {
+  if (level < 1 || level > story_level_count()) return false;
+  const Object* root = Levels[size_t(level - 1)].get();
+  return root && LevelContent::holds_content(*root);
+}
+
 void LevelManager::place_player() {
   Object* player = Player.get();
   if (!player || !respawnPlayer) return;
@@ -96,6 +114,7 @@ void LevelManager::place_player() {
 
 void LevelManager::start_story() {
   const size_t i = size_t(curLevel - 1);
+  if (refuse_empty(Levels[i], fmt::format("story level {}", curLevel))) return;
   set_active(Levels[i], true);
   give_countdown(levelTime[i]);
   set_active(ZooLive, false);
@@ -108,6 +127,7 @@ void LevelManager::start_tour(int tour) {
     return;
   }
   const int t = clamp_index(tour, int(TourLevels.size()), "tour index", 0);
+  if (refuse_empty(TourLevels[size_t(t)], fmt::format("tour {}", t))) return;
   world().system<Analytics>().custom_event("level_start1", {{"level_index", t + 1}});
   set_active(TourLevels[size_t(t)], true);
   give_countdown(TourlevelTime[size_t(t)]);

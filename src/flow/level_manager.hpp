@@ -29,6 +29,8 @@ class LevelManager : public Component {
   void start() override;
 
   int story_level_count() const { return int(Levels.size()); }
+  // Story level `level` (from 1) exists and its root holds its content.
+  bool story_playable(int level) const;
 
  private:
   void place_player();

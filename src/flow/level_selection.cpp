@@ -1,6 +1,7 @@
 #include "flow/level_selection.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "flow/sound_manager.hpp"
 #include "platform/core/world.hpp"
@@ -42,7 +43,7 @@ void LevelSelection::describe(Fields& f) {
       "multipleLockSprite", multipleLockSprite)("ModeSelectPanel", ModeSelectPanel)(
       "TourPanel", TourPanel)("LevelPanel", LevelPanel)("Buttons", Buttons)(
       "curButtonId", curButtonId)("TourLevel", TourLevel)("tourInfo", tourInfo)(
-      "TourInfoText", TourInfoText)("tourNextBtn", tourNextBtn);
+      "tourLockInfo", tourLockInfo)("TourInfoText", TourInfoText)("tourNextBtn", tourNextBtn);
 }
 
 std::string LevelSelection::check() const {
@@ -93,7 +94,8 @@ void LevelSelection::start() {
 void LevelSelection::create_tour_keys() {
   Store& s = store();
   if (!s.has(TOUR_SET_KEY)) s.set(TOUR_SET_KEY, 0);
-  if (s.get(TOUR_SET_KEY) == 1) return;
+  for (size_t i = 0; i < TourLevel.size(); ++i) s.get_in_range(tour_key(int(i)), 0, 0, 1);
+  if (s.get_in_range(TOUR_SET_KEY, 0, 0, 1) == 1) return;
   s.set(TOUR_SET_KEY, 1);
   for (size_t i = 0; i < TourLevel.size(); ++i) {
     const std::string key = tour_key(int(i));
@@ -103,11 +105,14 @@ void LevelSelection::create_tour_keys() {
 
 void LevelSelection::lock_story_buttons() {
   const int unlocked = Preferences::Instance().LevelUnlock();
+  const LevelContent& content = LevelContent::of(world());
   for (size_t i = 0; i < levels.size(); ++i) {
     Button* b = levels[i].get();
     if (!b) continue;
     const bool locked = int(i) + 1 > unlocked;
-    b->interactable = !locked;
+    const bool playable = content.story_playable(int(i) + 1);
+    b->interactable = !locked && playable;
+    set_child_active(levels[i], UNAVAILABLE_CHILD, !playable);
     Object* lock = child_of(levels[i], LOCK_CHILD);
     if (!locked) {
       if (lock) lock->set_active(false);
@@ -120,9 +125,38 @@ void LevelSelection::lock_story_buttons() {
 }
 
 void LevelSelection::unlock_tour_buttons() {
-  const Store& s = store();
-  for (size_t i = 0; i < TourLevel.size(); ++i)
-    if (s.get(tour_key(int(i))) == 1) set_child_active(TourLevel[i], LOCK_CHILD, false);
+  for (size_t i = 0; i < TourLevel.size(); ++i) {
+    const bool unlocked = tour_unlocked(int(i));
+    if (unlocked) set_child_active(TourLevel[i], LOCK_CHILD, false);
+    set_child_active(TourLevel[i], OPENS_CHILD, !unlocked);
+    set_child_active(TourLevel[i], UNAVAILABLE_CHILD, !tour_playable(int(i)));
+  }
+}
+
+bool LevelSelection::tour_unlocked(int index) const {
+  return store().get(tour_key(index)) == 1;
+}
+
+bool LevelSelection::tour_playable(int index) const {
+  return LevelContent::of(world()).tour_playable(index);
+}
+
+// The information of a tour, then what opens it while it is locked, or that
+// it cannot be played yet.
+std::string LevelSelection::tour_text(int index) const {
+  if (index < 0 || size_t(index) >= tourInfo.size()) return {};
+  std::string text = tourInfo[size_t(index)];
+  const auto add = [&text](const std::string& line) {
+    if (line.empty()) return;
+    if (!text.empty()) text += ' ';
+    text += line;
+  };
+  if (!tour_unlocked(index)) {
+    if (size_t(index) < tourLockInfo.size()) add(tourLockInfo[size_t(index)]);
+  } else if (!tour_playable(index)) {
+    add(UNAVAILABLE_INFO);
+  }
+  return text;
 }
 
 // Once per frame: the back key leaves whichever panel is in view.
@@ -143,6 +177,9 @@ void LevelSelection::PlaySound() {
 }
 
 void LevelSelection::ModeSelect(int id) {
+  // Once a mode is chosen the mode panel slides away; a second tap on it
+  // meanwhile must not open the other panel over the first.
+  if (shown_ != Shown::Modes) return;
   PlaySound();
   if (id == 1)
     showTourPanel();
@@ -155,12 +192,14 @@ void LevelSelection::ModeSelect(int id) {
 
 void LevelSelection::showTourPanel() {
   PlaySound();
+  cancel_invoke("hideTourPanel");  // left over from a Back just before
   set_active(TourPanel, true);
   shown_ = Shown::Tours;
   HideModeSelectPanel();
 }
 
 void LevelSelection::showLevelPanel() {
+  cancel_invoke("hideLevelPanel");
   set_active(LevelPanel, true);
   shown_ = Shown::Levels;
   HideModeSelectPanel();
@@ -212,10 +251,8 @@ void LevelSelection::btnSelectTourLevel(int levelNum) {
   Preferences::Instance().set_CurTourLevel(levelNum);
   for (size_t i = 0; i < TourLevel.size(); ++i)
     set_child_active(TourLevel[i], SELECT_CHILD, int(i) == levelNum);
-  if (Text* info = TourInfoText.get())
-    info->text = levelNum >= 0 && size_t(levelNum) < tourInfo.size() ? tourInfo[size_t(levelNum)]
-                                                                     : std::string();
-  set_active(tourNextBtn, store().get(tour_key(levelNum)) == 1);
+  if (Text* info = TourInfoText.get()) info->text = tour_text(levelNum);
+  set_active(tourNextBtn, tour_unlocked(levelNum) && tour_playable(levelNum));
   Preferences::Instance().set_Mode(1);
 }
 

@@ -2,7 +2,9 @@
 // The level selection screen: a mode panel (story or zoo tours), the story
 // level buttons locked beyond the highest unlocked level, and the tour buttons
 // with their information and locks. A choice is stored at once; Next plays it
-// through the loading screen. The back key leaves the panel in view.
+// through the loading screen. The back key leaves the panel in view. A level
+// or tour whose content the gameplay scene lacks shows as not yet available
+// and cannot be started.
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ class LevelSelection : public Component {
  public:
   static constexpr const char* LOCK_CHILD = "lock";
   static constexpr const char* SELECT_CHILD = "selectImg";
+  static constexpr const char* UNAVAILABLE_CHILD = "unavailable";  // "not yet available"
+  static constexpr const char* OPENS_CHILD = "Opens";              // a tour card's lock line
+  static constexpr const char* UNAVAILABLE_INFO = "Not yet available.";
   static constexpr const char* TOUR_SET_KEY = "tourLevelset";
   static constexpr const char* TOUR_KEY_PREFIX = "tourlev";
   static constexpr float MODE_PANEL_SHOWN_Y = 0;
@@ -39,6 +44,7 @@ class LevelSelection : public Component {
   int curButtonId = 0;
   std::vector<Ref<Button>> TourLevel;
   std::vector<std::string> tourInfo;
+  std::vector<std::string> tourLockInfo;  // what opens each tour, shown while it is locked
   Ref<Text> TourInfoText;
   ObjRef tourNextBtn;
 
@@ -79,6 +85,9 @@ class LevelSelection : public Component {
   void lock_story_buttons();
   void unlock_tour_buttons();
   void tilt(int index, float z_degrees);
+  bool tour_unlocked(int index) const;
+  bool tour_playable(int index) const;
+  std::string tour_text(int index) const;
 
   // The panel the back key returns from.
   Shown shown_ = Shown::Modes;

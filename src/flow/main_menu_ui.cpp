@@ -54,7 +54,7 @@ void MainMenuUI::start() {
   AudioListener::set_pause(false);
   world().clock().set_time_scale(1);
   Preferences& prefs = Preferences::Instance();
-  prefs.set_RateUs(prefs.RateUs() + 1);
+  if (prefs.RateUs() < Preferences::MAX_RATE_US) prefs.set_RateUs(prefs.RateUs() + 1);
   if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner(BANNER_DELAY);
   CheckQualityStatus();
   CheckSoundStatus();

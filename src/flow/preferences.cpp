@@ -1,5 +1,7 @@
 #include "flow/preferences.hpp"
 
+#include <climits>
+
 #include "platform/core/world.hpp"
 #include "platform/store/store_system.hpp"
 
@@ -23,18 +25,22 @@ void Preferences::assign(int& field, int v) {
   Save();
 }
 
+// Every value is read within its range: a stored value outside it (an old or
+// edited file) is corrected once, in the store too, so every later step of
+// the game works with the corrected value.
 void Preferences::Load() {
-  const Store& s = store();
-  _level = s.get("level", DEFAULT_LEVEL);
-  _curtourlevel = s.get("curtourlevel", 0);
-  _levelUnlock = s.get("levelUnlock", DEFAULT_LEVEL_UNLOCK);
-  _score = s.get("score", 0);
-  _rateUs = s.get("rateUs", DEFAULT_RATE_US);
-  _control = s.get("control", DEFAULT_CONTROL);
-  _mode = s.get("mode", 0);
-  _Sword1Unlock = s.get("sword1Unlock", 0);
-  _Sword2Unlock = s.get("sword2Unlock", 0);
-  _quality = s.get("quality", 0);
+  using Rule = Store::OutOfRange;
+  Store& s = store();
+  _level = s.get_in_range("level", DEFAULT_LEVEL, 1, STORY_LEVELS);
+  _curtourlevel = s.get_in_range("curtourlevel", 0, 0, TOUR_LEVELS - 1);
+  _levelUnlock = s.get_in_range("levelUnlock", DEFAULT_LEVEL_UNLOCK, 1, STORY_LEVELS);
+  _score = s.get_in_range("score", 0, 0, INT_MAX);
+  _rateUs = s.get_in_range("rateUs", DEFAULT_RATE_US, 1, MAX_RATE_US);
+  _control = s.get_in_range("control", DEFAULT_CONTROL, 0, 1);
+  _mode = s.get_in_range("mode", 0, 0, 1, Rule::Missing);
+  _Sword1Unlock = s.get_in_range("sword1Unlock", 0, 0, 1);
+  _Sword2Unlock = s.get_in_range("sword2Unlock", 0, 0, 1);
+  _quality = s.get_in_range("quality", 0, 0, 1);
 }
 
 void Preferences::Save() {

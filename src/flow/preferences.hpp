@@ -38,7 +38,8 @@ class Preferences {
   void set_Quality(int v) { assign(_quality, v); }
   void set_Control(int v) { assign(_control, v); }
 
-  // Reads every key, or its default when absent.
+  // Reads every key, or its default when absent; a value outside its range
+  // is corrected (and the correction stored).
   void Load();
   // Writes the ten keys in their fixed order, then flushes the store.
   void Save();
@@ -50,6 +51,12 @@ class Preferences {
   static constexpr int DEFAULT_LEVEL_UNLOCK = 1;
   static constexpr int DEFAULT_RATE_US = 1;
   static constexpr int DEFAULT_CONTROL = 1;
+  // The ranges of the stored values: story levels 1 to STORY_LEVELS, tours 0
+  // to TOUR_LEVELS - 1, and the count of main-menu starts, which stops at
+  // MAX_RATE_US.
+  static constexpr int STORY_LEVELS = 10;
+  static constexpr int TOUR_LEVELS = 5;
+  static constexpr int MAX_RATE_US = 1000000;
 
  private:
   Preferences() = default;

@@ -53,7 +53,7 @@ void Timer::StopTime() {
 
 void Timer::MakeGameOver() {
   if (Object* o = TimeOverText.get()) o->set_active(false);
-  if (GameManager* gm = GameManager::Instance) gm->GameOver();
+  if (GameManager* gm = GameManager::Instance) gm->GameOver(GameManager::REASON_TIME_OVER);
 }
 
 void Timer::MakeGameComplete() {

@@ -15,13 +15,14 @@ void Level1Parking::describe(Fields& f) {
   f("Car", Car)("CarCam", CarCam)("ParkingCam", ParkingCam)("ZooCam", ZooCam)(
       "ParkingCar", ParkingCar)("PrincipalAnim", PrincipalAnim)("OfficerAnim", OfficerAnim)(
       "PrincipalCanv", PrincipalCanv)("OfficerCanv", OfficerCanv)("PrincipalText", PrincipalText)(
-      "OfficerText", OfficerText);
+      "OfficerText", OfficerText)("SkipButton", SkipButton);
 }
 
 void Level1Parking::register_operations(Operations<Level1Parking>& ops) {
   ops.add("NextScene", &Level1Parking::NextScene)
       .add("principalspeak", &Level1Parking::principalspeak)
-      .add("officerspeak", &Level1Parking::officerspeak);
+      .add("officerspeak", &Level1Parking::officerspeak)
+      .add("Skip", &Level1Parking::Skip);
 }
 
 void Level1Parking::on_trigger_enter(Collider& other) {
@@ -38,7 +39,12 @@ void Level1Parking::NextScene() {
   start_sequence(arrival());
 }
 
+void Level1Parking::Skip() {
+  skip_.skip(*this);
+}
+
 Sequence Level1Parking::arrival() {
+  skip_.begin(*this, SkipButton);
   co_await wait(1);
   mission::set_active(Car, false);
   mission::set_active(CarCam, false);
@@ -61,6 +67,7 @@ Sequence Level1Parking::arrival() {
   co_await wait(3);
   mission::radial_fill_in(1, 1);
   co_await wait(2);
+  skip_.end(*this, SkipButton);
   if (GameManager* gm = mission::game_manager()) gm->LevelComplete();
 }
 

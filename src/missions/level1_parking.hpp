@@ -6,6 +6,7 @@
 // put away a second after it arrived.
 #include <string>
 
+#include "missions/talk.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -28,6 +29,7 @@ class Level1Parking : public Component {
   ObjRef OfficerCanv;
   Ref<Text> PrincipalText;
   Ref<Text> OfficerText;
+  ObjRef SkipButton;  // shown while the arrival plays
 
   void describe(Fields& f) override;
   static void register_operations(Operations<Level1Parking>& ops);
@@ -37,9 +39,12 @@ class Level1Parking : public Component {
   void NextScene();
   void principalspeak(std::string message);
   void officerspeak(std::string message);
+  // Plays the arrival fast to the completion of the level.
+  void Skip();
 
  private:
   Sequence arrival();
+  TalkSkip skip_;
 };
 
 }  // namespace wh

@@ -7,6 +7,19 @@ namespace wh {
 
 WH_REGISTER_COMPONENT(RuntimeInstruction)
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at `i`; a stray byte counts alone.
+size_t character_length(const std::string& s, size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  const size_t n = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+  size_t k = 1;
+  while (k < n && i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80) ++k;
+  return k;
+}
+
+}  // namespace
+
 void RuntimeInstruction::describe(Fields& f) {
   f("letterPause", letterPause)("sound", sound)("audio", audio)("message", message)
       .required("messagetext", messagetext);
@@ -43,8 +56,11 @@ Sequence RuntimeInstruction::TypeText() {
   const std::string letters = message;
   // The whole line's room at once: typing then allocates nothing per letter.
   if (Text* t = messagetext.get()) t->text.reserve(t->text.size() + letters.size());
-  for (char letter : letters) {
-    if (Text* t = messagetext.get()) t->text.push_back(letter);
+  for (size_t i = 0; i < letters.size();) {
+    // One character at a time: the bytes of a multi-byte one go on together.
+    const size_t n = character_length(letters, i);
+    if (Text* t = messagetext.get()) t->text.append(letters, i, n);
+    i += n;
     if (!sound.empty())
       if (AudioSource* a = audio.get()) a->PlayOneShot(sound);
     co_await next_frame();

@@ -1,6 +1,7 @@
 #pragma once
 // The mission instruction line: the panel slides into view, the text types
-// letter by letter, and after the caller's time it is cleared and slides away.
+// character by character (a letter such as 'é' whole, never half), and after the caller's time it
+// is cleared and slides away.
 #include <string>
 
 #include "platform/audio/audio_source.hpp"

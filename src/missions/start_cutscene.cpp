@@ -13,13 +13,15 @@ namespace wh {
 void StartCutscene::describe(Fields& f) {
   f("Scene", Scene)("PrincipalAnim", PrincipalAnim)("OfficerAnim", OfficerAnim)(
       "PrincipalCanv", PrincipalCanv)("OfficerCanv", OfficerCanv)("PrincipalText", PrincipalText)(
-      "OfficerText", OfficerText)("Car", Car)("CarCam", CarCam)("Arrows", Arrows);
+      "OfficerText", OfficerText)("Car", Car)("CarCam", CarCam)("Arrows", Arrows)(
+      "SkipButton", SkipButton)("Instruction", Instruction);
 }
 
 void StartCutscene::register_operations(Operations<StartCutscene>& ops) {
   ops.add("startConversation", &StartCutscene::startConversation)
       .add("principalspeak", &StartCutscene::principalspeak)
-      .add("officerspeak", &StartCutscene::officerspeak);
+      .add("officerspeak", &StartCutscene::officerspeak)
+      .add("Skip", &StartCutscene::Skip);
 }
 
 void StartCutscene::start() {
@@ -30,7 +32,12 @@ void StartCutscene::startConversation() {
   start_sequence(conversation());
 }
 
+void StartCutscene::Skip() {
+  skip_.skip(*this);
+}
+
 Sequence StartCutscene::conversation() {
+  skip_.begin(*this, SkipButton);
   co_await wait(1);
   officerspeak("Hi Mr George! Why you call me to come quickly?");
   co_await wait(5);
@@ -53,9 +60,11 @@ Sequence StartCutscene::conversation() {
   mission::set_active(Car, true);
   mission::set_active(CarCam, true);
   co_await wait(2);
+  skip_.end(*this, SkipButton);
   if (GameManager* gm = mission::game_manager()) gm->ShowCarControls();
   mission::set_active(Arrows, true);
   if (Timer* t = mission::countdown()) t->StartTimer();
+  if (!Instruction.empty()) mission::print_instruction(Instruction, INSTRUCTION_SECONDS);
 }
 
 void StartCutscene::principalspeak(std::string message) {

@@ -159,11 +159,19 @@ TEST_F(HandsTest, FullLockPutsBothHandsOnTheirFarGripsWithoutPilingUp) {
 }
 
 TEST_F(HandsTest, WithoutACarTheHandsStayPut) {
+  car->Steering = 20;  // the hands and the wheel turned
+  tw.step();
   tw->destroy(car);
   tw.step();
-  driver->steerangle = 123;
+  const Vec3 left = node("/Car/Wheel/LeftTarget").position();
+  const Vec3 right = node("/Car/Wheel/RightTarget").position();
+  const Quat wheel = node("/Car/Wheel").local_rotation();
+  driver->steerangle = 123;  // what a car would have set: nothing reads it now
   tw.step(2);
-  EXPECT_FLOAT_EQ(driver->steerangle, 123);
+  EXPECT_EQ(node("/Car/Wheel/LeftTarget").position(), left);
+  EXPECT_EQ(node("/Car/Wheel/RightTarget").position(), right);
+  EXPECT_EQ(node("/Car/Wheel").local_rotation(), wheel);
+  EXPECT_FLOAT_EQ(driver->steerangle, 123) << "not taken from a car that is gone";
 }
 
 }  // namespace

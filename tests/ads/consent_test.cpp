@@ -3,6 +3,8 @@
 // (Admob through the "npa" extra of its requests).
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ads/ads_manager.hpp"
 #include "ads_test_support.hpp"
 #include "platform/ui/ui.hpp"
@@ -34,6 +36,23 @@ TEST(Consent, TheFirstStartShowsTheDialogAndStaysUntilTheAnswer) {
   ads.w.run_for(0.2f);
   EXPECT_EQ(ads.w->scene_name(), "AdTest") << "3 seconds after the answer";
   EXPECT_EQ(AdsManager::Instance, &m) << "the manager lives on";
+}
+
+// A stored answer that is none of -1, 0 and 1 (an edited file) counts as no
+// answer: the dialog comes up instead of a first scene that is never left.
+TEST(Consent, AStoredAnswerOutsideItsValuesAsksAgain) {
+  for (int stored : {2, -2, 7, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    AdsWorld ads;
+    ads.store_consent(stored);
+    AdsManager& m = ads.start();
+    EXPECT_EQ(ads.stored_consent(), -1);
+    ASSERT_NE(ads.w.get("Dialog"), nullptr);
+    EXPECT_TRUE(ads.w.get("Dialog")->active_self());
+    m.SetGDPRActivation(false);
+    ads.w.run_for(3.1f);
+    EXPECT_EQ(ads.w->scene_name(), "AdTest");
+  }
 }
 
 struct LaterStart {

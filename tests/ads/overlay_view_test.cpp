@@ -38,34 +38,39 @@ TEST(AdOverlay, BannerStripsSitWhereTheNetworksPutThemAndTakePresses) {
   o.settings["debugLogEnable"] = true;
   o.settings["Admob_BannerPosition"] = int(AdmobAdPosition::Bottom);
   AdsManager& m = ads.start(o);
-  m.LoadBanner_FB();
-  m.RequestBanner_Admob();
-  ads.w.run_for(0.5f);
   AdOverlayView& view = overlay_view(ads);
-  ASSERT_EQ(view.banner_count(), 2u);
   Ui& ui = ads.w->system<Ui>();
-  ui.layout();
-  for (const BannerModel& b : ads.stage().banners()) {
+  // One banner at a time: the facebook one, then the Admob one in its place.
+  for (const AdNetwork network : {AdNetwork::Facebook, AdNetwork::Admob}) {
+    SCOPED_TRACE(ad_network_name(network));
+    if (network == AdNetwork::Facebook)
+      m.LoadBanner_FB();
+    else
+      m.RequestBanner_Admob();
+    ads.w.run_for(0.5f);
+    ASSERT_EQ(view.banner_count(), 1u);
+    const BannerModel& b = ads.stage().banners()[0];
+    ASSERT_EQ(b.network, network);
     Object* strip = view.banner_object(b.id);
     ASSERT_NE(strip, nullptr);
+    ui.layout();
     UiBox box;
     ASSERT_TRUE(ui.box_of(*strip, box));
     const Vec2 bottom_left = box.to_screen.apply(box.min), top_right = box.to_screen.apply(box.max);
     EXPECT_NEAR(top_right.y - bottom_left.y, 50 * box.canvas_scale, 0.5f) << "50 units high";
     EXPECT_NEAR(top_right.x - bottom_left.x, 1280, 0.5f) << "the screen's width";
-    if (b.network == AdNetwork::Facebook)
+    if (network == AdNetwork::Facebook)
       EXPECT_NEAR(top_right.y, 720, 0.5f) << "facebook at the top";
     else
       EXPECT_NEAR(bottom_left.y, 0, 0.5f) << "Admob at the bottom";
     EXPECT_EQ(strip->find_child("Label")->get_component<Text>()->text,
-              "Test Ad - " + std::string(ad_network_name(b.network)));
+              "Test Ad - " + std::string(ad_network_name(network)));
+    if (network == AdNetwork::Facebook) {
+      EXPECT_TRUE(ui.click(point_of(ads, *strip)));
+      ads.w.step(2);
+      EXPECT_TRUE(Log::contains("Banner clicked."));
+    }
   }
-  const uint64_t fb = ads.stage().banners()[0].network == AdNetwork::Facebook
-                          ? ads.stage().banners()[0].id
-                          : ads.stage().banners()[1].id;
-  EXPECT_TRUE(ui.click(point_of(ads, *view.banner_object(fb))));
-  ads.w.step(2);
-  EXPECT_TRUE(Log::contains("Banner clicked."));
 
   m.HideBanner();
   ads.w.step(2);

@@ -68,9 +68,13 @@ json minimap() {
                  object("Frame", json::array(), {object("Overlay", {{{"type", "CanvasGroup"}}})})});
 }
 
-json level_roots(const char* prefix, int n) {
+json level_roots(const char* prefix, int n, int playable) {
   json out = json::array();
-  for (int i = 0; i < n; ++i) out.push_back(inactive(object(prefix + std::to_string(i + 1))));
+  for (int i = 0; i < n; ++i) {
+    json root = object(prefix + std::to_string(i + 1));
+    if (playable < 0 || i < playable) root["children"] = json::array({object("Content")});
+    out.push_back(inactive(root));
+  }
   return out;
 }
 
@@ -156,8 +160,9 @@ json FlowWorld::gameplay_scene(const GameplayContent& c) {
   json managers = object("Managers", {game_manager_component(), level_manager(c)});
   return {
       {"objects",
-       {canvas, managers, object("Levels", json::array(), level_roots("Level", c.levels)),
-        object("Tours", json::array(), level_roots("Tour", c.tours)),
+       {canvas, managers,
+        object("Levels", json::array(), level_roots("Level", c.levels, c.playable_levels)),
+        object("Tours", json::array(), level_roots("Tour", c.tours, c.playable_tours)),
         object("Spawns", json::array(), spawns(c.levels)), object("Player"), object("ZooLive")}}};
 }
 

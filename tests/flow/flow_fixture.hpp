@@ -30,6 +30,10 @@ struct GameplayContent {
   bool respawn_player = true;
   bool test_level = false;
   int test_level_num = 1;
+  // Story levels and tours whose roots hold content (a child), counted from
+  // the first; the rest are empty roots. -1: all of them.
+  int playable_levels = -1;
+  int playable_tours = -1;
 };
 
 class FlowWorld {

@@ -285,20 +285,27 @@ struct NextCase {
   int mode;
   int level_after;
   const char* scene;
+  int playable = -1;  // story levels whose roots hold content; -1: all
 };
 
 TEST(GameManagerButtons, NextAndReplay) {
   const NextCase cases[] = {
       {"story 9 of 10", 9, 0, 10, "LoadingScene"},
       {"story 1 of 10", 1, 0, 2, "LoadingScene"},
-      {"last story level", 10, 0, 10, "LoadingScene"},
+      // Nothing after the last level, or the next one has no content yet: the
+      // level selection shows what there is to play.
+      {"last story level", 10, 0, 10, "LevelSelection"},
+      {"story 1, level 2 not built", 1, 0, 2, "LevelSelection", 1},
+      {"story 3 of 4 built", 3, 0, 4, "LoadingScene", 4},
       {"tour", 3, 1, 3, "LevelSelection"},
   };
   for (const NextCase& c : cases) {
     SCOPED_TRACE(c.name);
     FlowWorld w;
     w.set_progress(c.level, 10, c.mode);
-    w.load_gameplay();
+    GameplayContent content;
+    content.playable_levels = c.playable;
+    w.load_gameplay(content);
     w.gm().btn_Next();
     EXPECT_TRUE(w.active("Canvas/pnPleaseWait"));
     EXPECT_EQ(Preferences::Instance().Level(), c.level_after);

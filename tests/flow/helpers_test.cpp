@@ -47,6 +47,24 @@ TEST(ButtonsAnimator, WaveOfThreeButtonsFollowsItsTimeline) {
   EXPECT_GT(tip_of(b[2]), -5.0f);
 }
 
+// A start below the row (from content) begins the wave at its first button
+// at once, and the wave never reaches outside the row.
+TEST(ButtonsAnimator, AStartBelowTheRowBeginsAtItsFirstButton) {
+  TestWorld w;
+  w.load(R"({"objects": [{"name": "Row", "components": [
+      {"type": "ButtonsAnimator", "curButtonId": -3, "Buttons": ["Row/B0", "Row/B1"]}],
+    "children": [{"name": "B0"}, {"name": "B1"}]}]})");
+  auto* anim = w.get("Row")->get_component<ButtonsAnimator>();
+  w.run_for(0.1f, DT);
+  EXPECT_LT(tip_of(w.get("B0")), -0.1f);
+  EXPECT_EQ(tip_of(w.get("B1")), 0.0f);
+  for (int i = 0; i < 200; ++i) {
+    w.step(1, DT);
+    ASSERT_GE(anim->curButtonId, -1);
+    ASSERT_LE(anim->curButtonId, 2);
+  }
+}
+
 TEST(ButtonsAnimator, WithoutButtonsItAlternatesAndMovesNothing) {
   TestWorld w;
   w.load(R"({"objects": [{"name": "Row", "components": [{"type": "ButtonsAnimator"}]}]})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/game_manager.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
@@ -82,15 +83,19 @@ struct ClampCase {
   int tour;
   const char* played;
   const char* warning;  // part of the log line; null when in range
+  int stored_level;     // what the store holds afterwards
+  int stored_tour;
 };
 
-TEST(LevelManagerStart, StoredIndexesOutsideTheContentAreClamped) {
+// Out-of-range stored indexes are corrected where the progress is read, once,
+// with a warning, and the corrected value is what the store then holds.
+TEST(LevelManagerStart, StoredIndexesOutsideTheirRangeAreCorrected) {
   const ClampCase cases[] = {
-      {"level past the last", 12, 0, 0, "Level10", "stored story level 12 is outside the 10"},
-      {"level zero", 0, 0, 0, "Level1", "stored story level 0"},
-      {"tour past the last", 1, 1, 7, "Tour5", "stored tour index 7 is outside the 5"},
-      {"negative tour", 1, 1, -1, "Tour1", "stored tour index -1"},
-      {"last tour", 1, 1, 4, "Tour5", nullptr},
+      {"level past the last", 12, 0, 0, "Level10", "\"level\" holds 12, outside 1 to 10", 10, 0},
+      {"level zero", 0, 0, 0, "Level1", "\"level\" holds 0", 1, 0},
+      {"tour past the last", 1, 1, 7, "Tour5", "\"curtourlevel\" holds 7, outside 0 to 4", 1, 4},
+      {"negative tour", 1, 1, -1, "Tour1", "\"curtourlevel\" holds -1", 1, 0},
+      {"last tour", 1, 1, 4, "Tour5", nullptr, 1, 4},
   };
   for (const ClampCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,10 +104,34 @@ TEST(LevelManagerStart, StoredIndexesOutsideTheContentAreClamped) {
     w.load_gameplay();
     EXPECT_EQ(active_roots(w), Names{c.played});
     if (c.warning)
-      EXPECT_TRUE(Log::contains(LogLevel::Warning, c.warning));
+      EXPECT_EQ(Log::count(c.warning), 1);
     else
-      EXPECT_FALSE(Log::contains("LevelManager:"));
-    EXPECT_EQ(w.store().get("level"), c.level) << "the stored value is left as it was";
+      EXPECT_FALSE(Log::contains("outside"));
+    EXPECT_EQ(w.store().get("level"), c.stored_level);
+    EXPECT_EQ(w.store().get("curtourlevel"), c.stored_tour);
+  }
+}
+
+// A level whose root holds nothing could never end: it fails at once, and its
+// empty root stays off.
+TEST(LevelManagerStart, AStoryLevelOrTourWithoutContentFailsAtOnce) {
+  struct Case {
+    int mode;
+    const char* root;
+  };
+  for (const Case c : {Case{0, "Levels/Level2"}, Case{1, "Tours/Tour3"}}) {
+    SCOPED_TRACE(c.root);
+    FlowWorld w;
+    w.set_progress(2, 2, c.mode, 2);
+    GameplayContent content;
+    content.playable_levels = 1;
+    content.playable_tours = 2;
+    w.load_gameplay(content);
+    EXPECT_TRUE(w.gm().isOver);
+    EXPECT_FALSE(w.gm().isCompleted);
+    EXPECT_TRUE(w.active("Canvas/pnGameOver"));
+    EXPECT_FALSE(w.obj(c.root)->active_self());
+    EXPECT_TRUE(Log::contains(LogLevel::Error, "not yet available"));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -56,7 +57,7 @@ class Selection : public ::testing::Test {
     return find_path(w.world(), button + "/" + child)->active_self();
   }
 
-  TestWorld w;
+  TestWorld w{1, content_with_every_level_playable()};
 };
 
 TEST_F(Selection, FirstVisitCreatesTheTourKeysOnceAndKeepsAnEarlierUnlock) {
@@ -142,7 +143,7 @@ TEST_F(Selection, StoryThenTourChoiceHighlightsStoresAndShowsNextOnlyWhenOpen) {
   };
   for (const Case c : {Case{0, false}, Case{1, true}}) {
     SCOPED_TRACE(c.tourlev1);
-    TestWorld fresh;
+    TestWorld fresh(1, content_with_every_level_playable());
     start_fresh_run(fresh);
     store_of(fresh.world()).set("tourlev1", c.tourlev1);
     enter(fresh, "LevelSelection");
@@ -159,7 +160,10 @@ TEST_F(Selection, StoryThenTourChoiceHighlightsStoresAndShowsNextOnlyWhenOpen) {
     ASSERT_TRUE(tap(fresh, tour_path(1)));
     for (int i = 0; i < TOURS; ++i)
       EXPECT_EQ(find_path(fresh.world(), tour_path(i) + "/selectImg")->active_self(), i == 1);
-    EXPECT_EQ(s.TourInfoText->text, s.tourInfo[1]);
+    // A locked tour says what opens it; an open one only what it is.
+    EXPECT_EQ(s.TourInfoText->text,
+              c.tourlev1 == 1 ? s.tourInfo[1] : s.tourInfo[1] + " " + s.tourLockInfo[1]);
+    EXPECT_EQ(find_path(fresh.world(), tour_path(1) + "/Opens")->active_self(), c.tourlev1 == 0);
     EXPECT_EQ(store_of(fresh.world()).get("curtourlevel"), 1);
     EXPECT_EQ(store_of(fresh.world()).get("mode"), 1);
     EXPECT_EQ(store_of(fresh.world()).get("level"), 2) << "the story choice stays stored";
@@ -227,6 +231,56 @@ TEST_F(Selection, BackButtonsSlideTheModesBackBeforeThePanelGoes) {
   w.run_for(1.1f);
   EXPECT_FALSE(active(w.world(), LEVEL_PANEL));
   EXPECT_FLOAT_EQ(mode_panel_y(), LevelSelection::MODE_PANEL_SHOWN_Y);
+}
+
+// A second mode tap while the mode panel slides away, and a mode chosen again
+// just after Back: one panel in view, and it stays.
+TEST_F(Selection, OneModePanelOpensHoweverQuicklyTheModesAreTapped) {
+  enter_selection();
+  ASSERT_TRUE(tap(w, "Canvas/ModeSelectPanel/Story"));
+  w.run_for(0.2f);
+  ASSERT_TRUE(tap(w, "Canvas/ModeSelectPanel/Tours")) << "still partly in view";
+  w.run_for(1.1f);
+  EXPECT_TRUE(active(w.world(), LEVEL_PANEL));
+  EXPECT_FALSE(active(w.world(), TOUR_PANEL));
+
+  ASSERT_TRUE(tap(w, "Canvas/LevelPanel/Back"));
+  w.run_for(0.3f);
+  sel().ModeSelect(0);
+  w.run_for(1.5f);
+  EXPECT_TRUE(active(w.world(), LEVEL_PANEL)) << "the Back's late hiding was called off";
+  EXPECT_FALSE(active(w.world(), TOUR_PANEL));
+  EXPECT_FLOAT_EQ(mode_panel_y(), LevelSelection::MODE_PANEL_HIDDEN_Y);
+}
+
+// Levels and tours whose content the gameplay scene lacks: shown, marked and
+// impossible to start, whatever is unlocked.
+TEST(SelectionContent, LevelsWithoutContentAreNotYetAvailable) {
+  const LevelContentFolder content({1, 3}, {1});
+  TestWorld w(1, content.path());
+  start_fresh_run(w);
+  Store& s = store_of(w.world());
+  s.set("levelUnlock", 10);
+  for (int i = 0; i < TOURS; ++i) s.set(LevelSelection::tour_key(i), 1);
+  s.flush();
+  enter(w, "LevelSelection");
+  for (int n = 1; n <= STORY_LEVELS; ++n) {
+    const bool playable = n == 1 || n == 3;
+    EXPECT_EQ(find_path(w.world(), level_path(n))->get_component<Button>()->interactable, playable)
+        << n;
+    EXPECT_EQ(find_path(w.world(), level_path(n) + "/unavailable")->active_self(), !playable) << n;
+  }
+  LevelSelection& sel = *find_path(w.world(), "Selection")->get_component<LevelSelection>();
+  for (int i = 0; i < TOURS; ++i) {
+    SCOPED_TRACE(i);
+    sel.btnSelectTourLevel(i);
+    const bool playable = i == 1;
+    EXPECT_EQ(find_path(w.world(), NEXT)->active_self(), playable);
+    EXPECT_EQ(find_path(w.world(), tour_path(i) + "/unavailable")->active_self(), !playable);
+    EXPECT_EQ(sel.TourInfoText->text,
+              playable ? sel.tourInfo[size_t(i)]
+                       : sel.tourInfo[size_t(i)] + " " + LevelSelection::UNAVAILABLE_INFO);
+  }
 }
 
 TEST_F(Selection, BackKeyLeavesThePanelInViewThenTheScreen) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "flow/loading_scene.hpp"
 #include "support/test_world.hpp"
@@ -9,8 +11,10 @@ namespace wh::test {
 namespace {
 
 TEST(LoadingScene, CountsToOneHundredThenLoadsTheGameplayScene) {
-  // A content folder whose gameplay scene is one empty object.
-  const std::filesystem::path content = std::filesystem::temp_directory_path() / "wh-loading";
+  // A content folder of this run's own whose gameplay scene is one empty object.
+  std::string pattern = (std::filesystem::temp_directory_path() / "wh-loading-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path content = pattern;
   std::filesystem::create_directories(content / "scenes");
   std::ofstream(content / "scenes/GamePlay.json") << R"({"objects": [{"name": "Level"}]})";
   TestWorld w(1, content);

@@ -2,10 +2,12 @@
 // through the UI, the back key through the input service.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "ads/ad_overlay_view.hpp"
 #include "ads/ads_manager.hpp"
 #include "flow/main_menu_ui.hpp"
 #include "flow/preferences.hpp"
@@ -15,10 +17,13 @@
 #include "platform/core/world.hpp"
 #include "platform/render/quality.hpp"
 #include "platform/render/render_fixture.hpp"
+#include "platform/services/ad_stage.hpp"
 #include "platform/services/url_opener.hpp"
 #include "platform/store/store.hpp"
 #include "platform/tween/tweener.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace wh::test {
 namespace {
@@ -66,6 +71,33 @@ TEST_F(MainMenu, EachStartReleasesALevelsPauseCountsTheVisitAndAsksForTheBanner)
   enter_menu();
   enter_menu();
   EXPECT_EQ(store_of(w.world()).get("rateUs"), 4) << "three starts on a fresh store";
+}
+
+TEST_F(MainMenu, TheCountOfStartsStopsAtItsMaximum) {
+  store_of(w.world()).set("rateUs", INT_MAX);  // an edited file: one more would overflow
+  enter_menu();
+  enter_menu();
+  EXPECT_EQ(store_of(w.world()).get("rateUs"), Preferences::MAX_RATE_US);
+}
+
+// Under a full-screen ad the keys go nowhere: neither the back key nor Return
+// on the focused Play button reaches the menu beneath; only the ad's close does.
+TEST_F(MainMenu, KeysDoNothingUnderAFullScreenAd) {
+  enter_menu();
+  AdStage& stage = w->system<AdStage>();
+  ASSERT_TRUE(stage.open_overlay(OverlayModel{}, {}));
+  press_key(w, Key::Escape);
+  press_key(w, Key::Return);
+  w.run_for(1);
+  EXPECT_FALSE(active(w.world(), EXIT_BG));
+  EXPECT_EQ(w->scene_name(), "MainMenu");
+  EXPECT_EQ(clicks(w.world()), 0);
+
+  w.run_for(AdStage::CLOSE_BUTTON_SECONDS);
+  ASSERT_TRUE(stage.press_close());
+  w.step();
+  press_key(w, Key::Escape);
+  EXPECT_TRUE(active(w.world(), EXIT_BG)) << "the keys are back once the ad is closed";
 }
 
 TEST_F(MainMenu, BackKeyOpensTheExitPanelAndAgainReplaysTheClickAndTheTween) {
@@ -249,13 +281,46 @@ TEST_F(MainMenu, RateMoreGamesAndPrivacyOpenTheAdManagersLinks) {
   ASSERT_FALSE(ads.rateUsLink_Android.empty());
   ASSERT_FALSE(ads.moreAppsLink_Android.empty());
 
-  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Rate"));
-  ASSERT_TRUE(tap(w, "Canvas/SideButtons/MoreGames"));
-  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Privacy"));
-  opener.wait_all();
+  // One opener at a time: openers running side by side append in any order.
+  for (const char* button : {"Rate", "MoreGames", "Privacy"}) {
+    ASSERT_TRUE(tap(w, std::string("Canvas/SideButtons/") + button));
+    opener.wait_all();
+  }
   EXPECT_EQ(rec.opened(), ads.rateUsLink_Android + "\n" + ads.moreAppsLink_Android + "\n" +
                               ads.PrivacyPloicyURL_Android + "\n");
   EXPECT_EQ(clicks(w.world()), 3);
+}
+
+// A desktop has nothing for a store link: the opener fails, and the player
+// reads why nothing opened, for a few seconds, without the menu being held up.
+TEST_F(MainMenu, ALinkThatCannotBeOpenedTellsThePlayer) {
+  enter_menu();
+  const std::filesystem::path script = w.data_dir() / "failing-opener";
+  std::ofstream(script) << "#!/bin/sh\nexit 4\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  UrlOpener& opener = w->system<UrlOpener>();
+  opener.settings().opener = script.string();
+  Object* notice = AdsManager::Instance->object().find_child("AdOverlay/Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->active_in_hierarchy());
+
+  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Rate"));
+  opener.wait_all();
+  w.step();
+  ASSERT_TRUE(notice->active_in_hierarchy());
+  EXPECT_EQ(notice->find_child("Label")->get_component<Text>()->text,
+            AdOverlayView::LINK_FAILED_TEXT);
+  UiBox box;
+  EXPECT_TRUE(w->system<Ui>().box_of(*notice, box)) << "drawn";
+  EXPECT_TRUE(tap(w, "Canvas/SideButtons/MoreGames")) << "the menu still takes taps";
+  opener.wait_all();  // fails too, and shows the notice anew from now
+  w.run_for(AdOverlayView::NOTICE_SECONDS + 0.1f);
+  EXPECT_FALSE(notice->active_in_hierarchy()) << "gone after a few seconds";
+
+  // A refused address says so at once.
+  AdsManager::Instance->PrivacyPloicyURL_Android = "https:///etc/passwd";
+  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Privacy"));
+  EXPECT_TRUE(notice->active_in_hierarchy());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/world.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/slider.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -30,7 +31,7 @@ class Keyboard : public ::testing::Test {
     return frame->parent()->name();
   }
 
-  TestWorld w;
+  TestWorld w{1, content_with_every_level_playable()};
 };
 
 TEST_F(Keyboard, ArrowsWalkTheMainMenuAndReturnPresses) {

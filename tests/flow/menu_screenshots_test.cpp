@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -13,11 +14,17 @@
 #include "flow/main_menu_ui.hpp"
 #include "image_compare.hpp"
 #include "menu_fixture.hpp"
+#include "platform/render/image_file.hpp"
 #include "platform/render/render_fixture.hpp"
+#include "platform/services/ad_stage.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
+#include "support/playable_content.hpp"
 
 namespace wh::test {
 namespace {
@@ -43,7 +50,7 @@ class MenuScreenshot : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(MenuScreenshot, MatchesTheReference) {
   const Shot& shot = GetParam();
-  OffscreenWorld w(WIDTH, HEIGHT);
+  OffscreenWorld w(WIDTH, HEIGHT, 0, content_with_every_level_playable());
   ASSERT_TRUE(w.opened());
   start_fresh_run(w);
   if (shot.before) shot.before(w);
@@ -95,45 +102,85 @@ INSTANTIATE_TEST_SUITE_P(
              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every control of every panel lies on the screen and below the strip at the
-// top where the ad networks put their banners (50 units high).
+// At every window shape from 4:3 to 21:9, every control and text of every
+// panel lies on the screen and below the strip at the top where the ad
+// networks put their banners (50 units of the ads' own canvas), and every
+// picture keeps the shape it has on the 16:9 screen the menus were drawn for.
 struct LayoutCase {
   const char* scene;
   std::vector<const char*> shown;  // panels and buttons opened for the check
 };
 
-TEST(MenuLayout, EveryControlIsOnScreenAndClearOfTheBannerStrip) {
-  constexpr float BANNER_STRIP = 60;  // window pixels at 1280 x 720, with a margin
+struct WindowShape {
+  int width, height;
+};
+
+// A picture's drawn width per picture pixel over its drawn height per picture pixel: 1 at its
+// own aspect, and the same at every window shape when nothing stretches it.
+float picture_stretch(const Image& image, const UiBox& box) {
+  int pw = 0, ph = 0;
+  if (!read_png_size(content_dir() / "pictures" / (image.picture + ".png"), pw, ph)) return 0;
+  const Image::PictureArea a = image.picture_area(box, {float(pw), float(ph)});
+  const Vec2 drawn = a.max - a.min, shown = glm::abs(a.uv_max - a.uv_min) * Vec2(pw, ph);
+  const Vec2 x = box.to_screen.apply_dir({drawn.x, 0}), y = box.to_screen.apply_dir({0, drawn.y});
+  return (glm::length(x) / shown.x) / (glm::length(y) / shown.y);
+}
+
+TEST(MenuLayout, EveryControlIsOnScreenClearOfTheBannerStripAndPicturesKeepTheirShape) {
   const LayoutCase cases[] = {
       {"MainMenu",
        {"Canvas/SettingsBg", "Canvas/SettingsBg/SettingsPanel/Sound/SoundOffBtn", "Canvas/ExitBg"}},
       {"LevelSelection", {"Canvas/LevelPanel", "Canvas/TourPanel", "Canvas/TourPanel/Next"}},
   };
+  // The design shape first: the others are compared with it.
+  const WindowShape shapes[] = {{1280, 720},  {1024, 768},  {1440, 900},
+                                {1920, 1080}, {2560, 1080}, {3440, 1440}};
   for (const LayoutCase& c : cases) {
-    SCOPED_TRACE(c.scene);
-    TestWorld w;
-    start_fresh_run(w);
-    enter(w, c.scene);
-    for (const char* path : c.shown) {
-      Object* o = find_path(w.world(), path);
-      ASSERT_NE(o, nullptr);
-      o->set_active(true);
-      for (Object* child : o->children()) child->node().set_local_scale(Vec3(1));
+    std::map<std::string, float> design_stretch;
+    for (const WindowShape shape : shapes) {
+      SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      TestWorld w;
+      DisplayOptions headless;
+      headless.width = shape.width;
+      headless.height = shape.height;
+      ASSERT_TRUE(w->system<Renderer>().open(headless));
+      start_fresh_run(w);
+      enter(w, c.scene);
+      for (const char* path : c.shown) {
+        Object* o = find_path(w.world(), path);
+        ASSERT_NE(o, nullptr);
+        o->set_active(true);
+        for (Object* child : o->children()) child->node().set_local_scale(Vec3(1));
+      }
+      const Vec2 screen{float(shape.width), float(shape.height)};
+      const float banner_strip = Canvas().scale_factor(screen) * AdStage::BANNER_HEIGHT;
+      Ui& ui = w->system<Ui>();
+      int controls = 0, pictures = 0;
+      for (const UiNode& n : ui.layout()) {
+        const std::string path = n.object->path();
+        if (path.rfind("Adsmanager", 0) == 0) continue;  // the ads' own canvas
+        if (const Image* image = n.object->get_component<Image>();
+            image && !image->picture.empty()) {
+          ++pictures;
+          const float stretch = picture_stretch(*image, n.box);
+          if (design_stretch.count(path) == 0) design_stretch[path] = stretch;
+          EXPECT_NEAR(stretch / design_stretch[path], 1.0f, 0.01f) << path << " is stretched";
+        }
+        const bool control = n.object->get_component<Button>() || n.object->get_component<Slider>();
+        if (!control && !n.object->get_component<Text>()) continue;
+        ++controls;
+        const Vec2 a = ui.to_screen(n.box, n.box.min), b = ui.to_screen(n.box, n.box.max);
+        const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        EXPECT_GE(top, banner_strip) << path;
+        EXPECT_LE(bottom, screen.y + 0.5f) << path;
+        EXPECT_GE(left, -0.5f) << path;
+        EXPECT_LE(right, screen.x + 0.5f) << path;
+      }
+      EXPECT_GT(controls, 8);
+      EXPECT_GT(pictures, 8);
     }
-    Ui& ui = w->system<Ui>();
-    int controls = 0;
-    for (const UiNode& n : ui.layout()) {
-      if (!n.object->get_component<Button>() && !n.object->get_component<Slider>()) continue;
-      ++controls;
-      const Vec2 a = ui.to_screen(n.box, n.box.min), b = ui.to_screen(n.box, n.box.max);
-      const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-      const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-      EXPECT_GE(top, BANNER_STRIP) << n.object->name();
-      EXPECT_LE(bottom, 720.0f) << n.object->name();
-      EXPECT_GE(left, 0.0f) << n.object->name();
-      EXPECT_LE(right, 1280.0f) << n.object->name();
-    }
-    EXPECT_GT(controls, 8);
   }
 }
 

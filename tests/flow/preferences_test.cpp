@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "flow/preferences.hpp"
+#include "platform/core/log.hpp"
 #include "platform/store/store.hpp"
 #include "platform/store/store_system.hpp"
 #include "support/test_world.hpp"
@@ -84,6 +87,50 @@ TEST(Preferences, ResetEmptiesTheStoreAndTheKeysReturnAtTheNextSave) {
   p.set_Quality(1);
   for (const char* k : KEYS) EXPECT_TRUE(s.has(k)) << k;
   EXPECT_EQ(s.get("levelUnlock"), 1);
+}
+
+// Each stored value outside its range is read corrected, the correction
+// replaces it in the store, and the log warns once, however often it is read.
+TEST(Preferences, StoredValuesOutsideTheirRangeAreCorrectedOnceWhereRead) {
+  struct Case {
+    const char* key;
+    int stored;
+    int read;
+    int (Preferences::*property)() const;
+  };
+  const Case cases[] = {
+      {"level", -3, 1, &Preferences::Level},
+      {"level", 100, 10, &Preferences::Level},
+      {"level", INT_MIN, 1, &Preferences::Level},
+      {"levelUnlock", 0, 1, &Preferences::LevelUnlock},
+      {"levelUnlock", -5, 1, &Preferences::LevelUnlock},
+      {"levelUnlock", 11, 10, &Preferences::LevelUnlock},
+      {"curtourlevel", INT_MAX, 4, &Preferences::CurTourLevel},
+      {"curtourlevel", -1, 0, &Preferences::CurTourLevel},
+      {"rateUs", INT_MAX, Preferences::MAX_RATE_US, &Preferences::RateUs},
+      {"rateUs", 0, 1, &Preferences::RateUs},
+      {"mode", 2, 0, &Preferences::Mode},
+      {"mode", -1, 0, &Preferences::Mode},
+      {"quality", 5, 1, &Preferences::Quality},
+      {"control", -1, 0, &Preferences::Control},
+      {"score", -7, 0, &Preferences::Score},
+      {"sword1Unlock", 3, 1, &Preferences::Sword1Unlock},
+      {"sword2Unlock", -3, 0, &Preferences::Sword2Unlock},
+      {"level", 10, 10, &Preferences::Level},  // in range: untouched, no warning
+      {"curtourlevel", 0, 0, &Preferences::CurTourLevel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    TestWorld w;
+    store_of(w).set(c.key, c.stored);
+    ASSERT_TRUE(store_of(w).flush());
+    Log::clear_capture();
+    EXPECT_EQ((Preferences::Instance().*c.property)(), c.read);
+    EXPECT_EQ((Preferences::Instance().*c.property)(), c.read);
+    EXPECT_EQ(store_of(w).get(c.key), c.read);
+    const int warnings = Log::count("\"" + std::string(c.key) + "\" holds");
+    EXPECT_EQ(warnings, c.stored == c.read ? 0 : 1);
+  }
 }
 
 }  // namespace

@@ -82,18 +82,23 @@ TEST(TimerCountdown, TimeUpWithdrawsTheControlsAndFailsTwoSecondsLater) {
   Timer& t = w.timer();
   t.totalTime = 1.0f;
   t.StartTimer();
-  w.run_for(1.1f);  // the first frame below zero is in here
-  EXPECT_FALSE(t.startTimer);
+  // The frame the time runs out, then the frame the level fails.
+  for (int i = 0; i < 120 && t.startTimer; ++i) w.step();
+  ASSERT_FALSE(t.startTimer);
+  const double time_up = w->clock().time();
   EXPECT_EQ(label(w), "00:00");
   EXPECT_TRUE(w.active("Canvas/TimeOver"));
-  EXPECT_FALSE(gm.isOver);
-  w.run_for(1.0f);
-  for (const char* g : {"Canvas/CarControls", "Canvas/ShootingControls", "Canvas/TeacherControls"})
-    EXPECT_EQ(w.obj(g)->node().local_position().y, GameManager::CONTROLS_HIDDEN_Y) << g;
-  EXPECT_EQ(t.object().node().local_position().y, Timer::HIDDEN_Y);
-  EXPECT_FALSE(gm.isOver);
-  w.run_for(1.0f);
-  EXPECT_TRUE(gm.isOver);
+  for (int i = 0; i < 300 && !gm.isOver; ++i) {
+    w.step();
+    if (w->clock().time() - time_up > 1.5) {
+      for (const char* g :
+           {"Canvas/CarControls", "Canvas/ShootingControls", "Canvas/TeacherControls"})
+        ASSERT_EQ(w.obj(g)->node().local_position().y, GameManager::CONTROLS_HIDDEN_Y) << g;
+      ASSERT_EQ(t.object().node().local_position().y, Timer::HIDDEN_Y);
+    }
+  }
+  ASSERT_TRUE(gm.isOver);
+  EXPECT_NEAR(w->clock().time() - time_up, 2.0, 1.5 / 60) << "fails 2 s after the time is up";
   EXPECT_TRUE(w.active("Canvas/pnGameOver"));
   EXPECT_FALSE(w.active("Canvas/TimeOver")) << "the message gives way to the panel";
   EXPECT_EQ(Log::count("ShowAppLovin Interstitial At Adsmanager"), 1);

@@ -2,13 +2,17 @@
 // the zoo car park, line by line on their timetables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "actors/car_controller.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/timer.hpp"
 #include "mission_levels.hpp"
+#include "missions/level1_parking.hpp"
+#include "missions/talk.hpp"
 #include "platform/anim/animator.hpp"
 
 namespace wh::test {
@@ -153,6 +157,34 @@ TEST(Level1Parking, ArrivalFollowsItsTimetableAndCompletesTheLevel) {
   EXPECT_TRUE(w.gm().isCompleted);
   EXPECT_TRUE(w.active("Canvas/pnLevelComplete"));
   expect_speaking(w, ARRIVAL.back());  // the last line stays under the result panel
+}
+
+// Skipped as the car stops, the arrival still plays every step in its order,
+// only fast, and hands over with the clock at normal speed.
+TEST(Level1Parking, SkipPlaysTheArrivalFastToTheCompletion) {
+  MissionWorld w(level1_arrival());
+  w.step();
+  w.push("Level/Car", CAR_SPEED);
+  ASSERT_TRUE(w.until_taken("Level/Car"));
+  w.obj("Level/Park")->get_component<Level1Parking>()->Skip();
+  EXPECT_EQ(w->clock().time_scale(), TalkSkip::TIME_SCALE);
+  std::vector<std::string> seen;  // the cuts and the lines, as they come
+  const auto note = [&seen](const std::string& what) {
+    if (std::find(seen.begin(), seen.end(), what) == seen.end()) seen.push_back(what);
+  };
+  double real = 0;
+  for (; real < 4 && !w.gm().isCompleted; real += 1.0 / 60) {
+    w.step();
+    if (w.active("Level/ParkingCam")) note("parking camera");
+    if (w.active("Level/ZooCam")) note("zoo camera");
+    for (const char* panel : {"Level/OfficerCanv", "Level/PrincipalCanv"})
+      if (w.active(panel)) note(w.text(std::string(panel) + "/Line"));
+  }
+  ASSERT_TRUE(w.gm().isCompleted) << "not completed within 4 s";
+  std::vector<std::string> expected = {"parking camera", "zoo camera"};
+  for (const Line& l : ARRIVAL) expected.push_back(l.text);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(w->clock().time_scale(), 1.0f);
 }
 
 }  // namespace

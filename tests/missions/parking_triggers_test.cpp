@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "actors/car_controller.hpp"
 #include "flow/game_manager.hpp"
@@ -30,11 +31,18 @@ const TriggerCase TRIGGERS[] = {
     {"Level7Parking", [](const std::string& tag) { return level7_parking(tag); }},
 };
 
-bool armed(MissionWorld& w) {
+// Each of the three parts of a trigger on its own, so that one left on (a
+// marker still showing over a spent trigger) shows.
+std::string trigger_parts(MissionWorld& w) {
   Object* park = w.obj("Level/Park");
-  return park->get_component<BoxCollider>()->enabled() &&
-         park->get_component<MeshRenderer>()->enabled() && w.active("Level/Park/Marker");
+  const auto on = [](bool b) { return b ? " on" : " off"; };
+  return std::string("collider") + on(park->get_component<BoxCollider>()->enabled()) +
+         ", renderer" + on(park->get_component<MeshRenderer>()->enabled()) + ", marker" +
+         on(w.active("Level/Park/Marker"));
 }
+
+constexpr const char* ARMED = "collider on, renderer on, marker on";
+constexpr const char* DISARMED = "collider off, renderer off, marker off";
 
 TEST(ParkingTriggers, VehiclesTaggedOtherwiseThanPlayerChangeNothing) {
   for (const TriggerCase& t : TRIGGERS) {
@@ -50,7 +58,7 @@ TEST(ParkingTriggers, VehiclesTaggedOtherwiseThanPlayerChangeNothing) {
       EXPECT_TRUE(w.active("Level/Car"));
       EXPECT_EQ(w.body("Level/Car").constraints, RigidbodyConstraints::None);
       EXPECT_GT(w.obj("Level/Car")->node().position().z, 100) << "it rolled on through";
-      EXPECT_TRUE(armed(w));
+      EXPECT_EQ(trigger_parts(w), ARMED);
       EXPECT_FLOAT_EQ(w.local_y("Canvas/CarControls"), GameManager::CONTROLS_SHOWN_Y);
       EXPECT_TRUE(w.timer().startTimer);
       EXPECT_FALSE(w.gm().isCompleted);
@@ -72,7 +80,7 @@ TEST(ParkingTriggers, FireOnceAndFindThemselvesDisarmedAfterwards) {
     w.push("Level/Car", CAR_SPEED);
     w.push("Level/Second", CAR_SPEED);
     ASSERT_TRUE(w.until_taken("Level/Car"));
-    EXPECT_FALSE(armed(w));
+    EXPECT_EQ(trigger_parts(w), DISARMED);
     w.run_to(4);  // the second car has passed the trigger's place by now
     EXPECT_GT(w.obj("Level/Second")->node().position().z, 10);
     EXPECT_TRUE(w.controller("Level/Second").enabled());
@@ -127,7 +135,7 @@ TEST(Level1Parking, NeitherFreezesNorDisarmsAndPutsTheCarAwayAfterASecond) {
   w.push("Level/Car", CAR_SPEED);
   ASSERT_TRUE(w.until_taken("Level/Car"));
   EXPECT_TRUE(Log::contains("Player Enter"));
-  EXPECT_TRUE(armed(w));
+  EXPECT_EQ(trigger_parts(w), ARMED);
   EXPECT_EQ(w.body("Level/Car").constraints, RigidbodyConstraints::None);
   EXPECT_FALSE(w.timer().startTimer);
   EXPECT_TRUE(w.active("Canvas/Fader/Fade"));
@@ -140,7 +148,7 @@ TEST(Level1Parking, NeitherFreezesNorDisarmsAndPutsTheCarAwayAfterASecond) {
   EXPECT_FALSE(w.active("Level/Car"));
   EXPECT_FALSE(w.active("Level/CarCam"));
   EXPECT_TRUE(w.active("Level/ParkingCam"));
-  EXPECT_TRUE(armed(w));
+  EXPECT_EQ(trigger_parts(w), ARMED);
   EXPECT_FLOAT_EQ(w.local_y("Canvas/CarControls"), GameManager::CONTROLS_HIDDEN_Y);
 }
 
@@ -152,7 +160,7 @@ TEST(Level2Parking, FreezesTheVehicleAndHandsOverToTheShooter) {
   w.step(70);
   w.push("Level/Car", CAR_SPEED);
   ASSERT_TRUE(w.until_taken("Level/Car"));
-  EXPECT_FALSE(armed(w));
+  EXPECT_EQ(trigger_parts(w), DISARMED);
   EXPECT_EQ(w.body("Level/Car").constraints, RigidbodyConstraints::FreezeAll);
   EXPECT_TRUE(w.active("Canvas/Fader/Fade"));
   const Vec3 stood = w.obj("Level/Car")->node().position();
@@ -182,7 +190,7 @@ TEST(Level3Parking, CompletingOnParkingSkipsTheSceneAndStopsTheCountdown) {
   w.push("Level/Car", CAR_SPEED);
   ASSERT_TRUE(w.until_taken("Level/Car"));
   EXPECT_FALSE(w.timer().startTimer);
-  EXPECT_FALSE(armed(w));
+  EXPECT_EQ(trigger_parts(w), DISARMED);
   w.run_to(0.95);
   EXPECT_FALSE(w.gm().isCompleted);
   w.run_to(1.05);

@@ -67,6 +67,40 @@ TEST_F(InstructionTest, SlidesInTypesEachLetterAfterAPauseAndClears) {
   EXPECT_FLOAT_EQ(y(), 255.0f);
 }
 
+// Letters beyond ASCII take several bytes; each shows whole, in one step, with one click.
+TEST_F(InstructionTest, TypesWholeCharactersNeverHalfOfOne) {
+  load(true);
+  ri->letterPause = 0.1f;
+  const std::string message = "Zoo \u00e9l\u00e9phant \u2192 \U0001F418!";
+  ri->PrintInstruction(message, 20);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 400 && line->text != message; ++i) {
+    w.step(1, DT);
+    if (!line->text.empty() && (shown.empty() || shown.back() != line->text))
+      shown.push_back(line->text);
+  }
+  ASSERT_EQ(line->text, message);
+  const std::vector<std::string> expected = {"Z",
+                                             "Zo",
+                                             "Zoo",
+                                             "Zoo ",
+                                             "Zoo \u00e9",
+                                             "Zoo \u00e9l",
+                                             "Zoo \u00e9l\u00e9",
+                                             "Zoo \u00e9l\u00e9p",
+                                             "Zoo \u00e9l\u00e9ph",
+                                             "Zoo \u00e9l\u00e9pha",
+                                             "Zoo \u00e9l\u00e9phan",
+                                             "Zoo \u00e9l\u00e9phant",
+                                             "Zoo \u00e9l\u00e9phant ",
+                                             "Zoo \u00e9l\u00e9phant \u2192",
+                                             "Zoo \u00e9l\u00e9phant \u2192 ",
+                                             "Zoo \u00e9l\u00e9phant \u2192 \U0001F418",
+                                             message};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(w->system<Audio>().plays_of(*ri->audio.get()).size(), expected.size());
+}
+
 TEST_F(InstructionTest, EmptyTextSlidesInAndOutSilently) {
   load(false);
   ri->PrintInstruction("", 2);

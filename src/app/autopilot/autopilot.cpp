@@ -4,7 +4,9 @@
 #include <map>
 
 #include "actors/car_controller.hpp"
+#include "app/autopilot/autopilot_hunt.hpp"
 #include "app/autopilot/autopilot_route.hpp"
+#include "app/autopilot/scene_lookup.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
@@ -40,14 +42,8 @@ bool live_button(const Object& o) {
 
 // An active object of this name anywhere, preferring a live button.
 Object* find_button(World& world, const std::string& name) {
-  std::vector<Object*> stack(world.roots().rbegin(), world.roots().rend());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy()) continue;
-    if (o->name() == name && live_button(*o)) return o;
-    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
-  }
+  for (Object* o : world.system<SceneLookup>().named(name))
+    if (o->active_in_hierarchy() && live_button(*o)) return o;
   return nullptr;
 }
 
@@ -174,24 +170,18 @@ void Autopilot::play_level() {
   const double in_level = world_.clock().unscaled_time() - scene_since_;
   if (in_level > double(run_->limit) + LEVEL_MARGIN && run_->limit > 0)
     return give_up("the level did not end");
+  if (hunt()) return;
   drive();
 }
 
 AutopilotRoute* Autopilot::active_route() const {
-  AutopilotRoute* found = nullptr;
-  std::vector<Object*> stack(world_.roots().begin(), world_.roots().end());
-  while (!stack.empty() && !found) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* r = o->get_component<AutopilotRoute>()) {
-      Object* v = r->vehicle.get();
-      const CarController* car = v ? v->get_component<CarController>() : nullptr;
-      if (v && v->active_in_hierarchy() && car && car->enabled()) found = r;
-    }
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  for (AutopilotRoute* r : world_.system<SceneLookup>().routes()) {
+    if (!r->object().active_in_hierarchy()) continue;
+    Object* v = r->vehicle.get();
+    const CarController* car = v ? v->get_component<CarController>() : nullptr;
+    if (v && v->active_in_hierarchy() && car && car->enabled()) return r;
   }
-  return found;
+  return nullptr;
 }
 
 void Autopilot::drive() {
@@ -212,8 +202,16 @@ void Autopilot::drive() {
   script.set_axis("Jump", axes.hand_brake ? 1.0f : 0.0f);
 }
 
+bool Autopilot::hunt() {
+  AutopilotHunt* h = HuntPlayer::active_hunt(world_);
+  if (!h) return false;
+  return hunter_.play(world_, *h,
+                      [this](const Object& control) { return !tap_up_ && tap(control); });
+}
+
 void Autopilot::release_axes() {
   ScriptedInput& script = world_.system<Input>().script();
+  HuntPlayer::release(script);
   for (const char* axis : {"Horizontal", "Vertical", "Jump"}) script.set_axis(axis, 0);
 }
 

@@ -2,7 +2,9 @@
 // The autopilot plays the game through the same input a person uses: it
 // taps on-screen buttons where the UI draws them and drives with the
 // "Horizontal" and "Vertical" axes along the route hints of the level's
-// content. It reads the game's state to decide what to do and to report the
+// content; on foot it walks with "teachHor" and "teachVert", looks with
+// "Mouse X" and "Mouse Y" and taps the gun's buttons (hunt_player.hpp). It
+// reads the game's state to decide what to do and to report the
 // result; it never calls a game operation, moves an object or changes a
 // stored value.
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/hunt_player.hpp"
 #include "app/autopilot/route_driver.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
@@ -56,6 +59,7 @@ class Autopilot : public System {
   void play_level();
   void start_level_run();
   void drive();
+  bool hunt();  // on foot, while a hunt of the level is out
   void report(bool completed);
   void give_up(const std::string& why);
   void release_axes();
@@ -64,6 +68,7 @@ class Autopilot : public System {
   World& world_;
   Plan plan_;
   RouteDriver driver_;
+  HuntPlayer hunter_;
   const AutopilotRoute* driving_ = nullptr;
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/anim/animator.hpp"
+#include "platform/core/content_json.hpp"
 #include "platform/core/json_field_reader.hpp"
 #include "platform/core/world.hpp"
 
@@ -25,12 +26,7 @@ bool read_def(const std::filesystem::path& file, Def& def, std::string& error) {
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = file.string() + ": /: not valid JSON (byte " + std::to_string(e.byte) + ")";
-    return false;
-  }
+  if (!parse_content_json(text.str(), file.string(), doc, error)) return false;
   if (!doc.is_object()) {
     error = file.string() + ": /: expected an object";
     return false;

@@ -12,7 +12,7 @@
 namespace wh {
 
 Audio::Audio(World& world) : world_(world) {
-  ClipLibrary::instance();  // synthesise the clips now, not in the middle of play
+  // Each clip is synthesised when first played (a few milliseconds for the longest).
   if (!world.config().headless) open_device();
 }
 

@@ -23,17 +23,19 @@ const ClipLibrary& ClipLibrary::instance() {
   return library;
 }
 
-ClipLibrary::ClipLibrary() {
-  AudioClip (*const makers[])() = {synth::click,  synth::letter, synth::thunder,    synth::engine,
-                                   synth::turbo,  synth::music,  synth::music_menu, synth::dart,
-                                   synth::reload, synth::horn};
-  for (auto make : makers) clips_.push_back(std::make_unique<AudioClip>(make()));
-}
+ClipLibrary::ClipLibrary() : clips_(std::make_unique<Slot[]>(names().size())) {}
 
 const AudioClip* ClipLibrary::find(std::string_view name) const {
-  for (const auto& c : clips_)
-    if (c->name == name) return c.get();
-  return nullptr;
+  static AudioClip (*const makers[])() = {
+      synth::click, synth::letter,     synth::thunder, synth::engine, synth::turbo,
+      synth::music, synth::music_menu, synth::dart,    synth::reload, synth::horn};
+  const auto& n = names();
+  const auto it = std::find(n.begin(), n.end(), name);
+  if (it == n.end()) return nullptr;
+  const size_t i = size_t(it - n.begin());
+  Slot& slot = clips_[i];
+  std::call_once(slot.made, [&] { slot.clip = std::make_unique<AudioClip>(makers[i]()); });
+  return slot.clip.get();
 }
 
 }  // namespace wh

@@ -1,6 +1,6 @@
 #pragma once
-// The game's sound clips, synthesised by our own code the first time any part
-// of the program asks for them, then shared read-only by the game and the
+// The game's sound clips, synthesised by our own code, each the first time any
+// part of the program asks for it, then shared read-only by the game and the
 // audio thread for the rest of the process.
 //
 //   "click"       button click               "letter"   typing tick of one letter
@@ -9,6 +9,7 @@
 //   "music_menu"  menu music (loops)         "dart"     tranquilliser dart shot
 //   "reload"      magazine reload            "horn"     car horn
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -23,12 +24,16 @@ class ClipLibrary {
   static bool has(std::string_view name);
   static const std::vector<std::string_view>& names();
 
-  // Null for an unknown name.
+  // Null for an unknown name; synthesises the clip on its first use.
   const AudioClip* find(std::string_view name) const;
 
  private:
+  struct Slot {
+    std::once_flag made;
+    std::unique_ptr<AudioClip> clip;
+  };
   ClipLibrary();
-  std::vector<std::unique_ptr<AudioClip>> clips_;
+  std::unique_ptr<Slot[]> clips_;  // by the index of names()
 };
 
 }  // namespace wh

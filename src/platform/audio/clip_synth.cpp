@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace wh::synth {
 namespace {
@@ -24,6 +25,40 @@ class Noise {
 
  private:
   uint32_t state_;
+};
+
+// sin(TAU * hz * i / RATE + phase) for i = first, first + 1, ...: a unit vector turned
+// by one sample's angle at each step, in double precision. The same wave as calling
+// sinf on the growing argument, without sinf's slow path for large arguments (and with
+// less rounding than a float argument of many thousand radians has).
+class Sine {
+ public:
+  Sine(double hz, size_t first, double phase = 0) {
+    const double step = 6.283185307179586 * hz / double(AudioClip::RATE);
+    // The start angle reduced to one turn before it is taken in.
+    const double turns = hz * double(first) / double(AudioClip::RATE);
+    const double start = 6.283185307179586 * (turns - std::floor(turns)) + phase;
+    c_ = std::cos(start);
+    s_ = std::sin(start);
+    dc_ = std::cos(step);
+    ds_ = std::sin(step);
+  }
+  float next() {
+    const float v = float(s_);
+    const double c = c_ * dc_ - s_ * ds_;
+    s_ = s_ * dc_ + c_ * ds_;
+    c_ = c;
+    if (++n_ % 4096 == 0) {  // keep the vector's length at 1
+      const double r = 1.0 / std::sqrt(c_ * c_ + s_ * s_);
+      c_ *= r;
+      s_ *= r;
+    }
+    return v;
+  }
+
+ private:
+  double c_, s_, dc_, ds_;
+  uint32_t n_ = 0;
 };
 
 // One-pole low-pass filter.
@@ -86,15 +121,19 @@ struct Arrangement {
 
 void add_pad(AudioClip& clip, const Chord& c, float start, const Arrangement& a) {
   const size_t from = size_t(start * RATE), to = size_t((start + a.chord_seconds) * RATE);
+  // Three notes of three partials each, in the clip's own time (the pad's phase runs on
+  // from the clip's start).
+  std::vector<Sine> partials;
+  for (int n : c.notes) {
+    const double f = midi_hz(n);
+    for (int k = 1; k <= 3; ++k) partials.emplace_back(f * k, from);
+  }
+  const float weight[3] = {1.0f, a.brightness / 2, a.brightness / 4};
   for (size_t i = from; i < to && i < clip.samples.size(); ++i) {
-    const float t = time_of(i) - start, abs_t = time_of(i);
+    const float t = time_of(i) - start;
     const float env = pad_env(t, a.chord_seconds, 0.12f, 0.3f);
     float v = 0;
-    for (int n : c.notes) {
-      const float f = midi_hz(n);
-      v += std::sin(TAU * f * abs_t) + a.brightness * std::sin(TAU * 2 * f * abs_t) / 2 +
-           a.brightness * std::sin(TAU * 3 * f * abs_t) / 4;
-    }
+    for (size_t p = 0; p < partials.size(); ++p) v += weight[p % 3] * partials[p].next();
     clip.samples[i] += 0.18f * env * v;
   }
 }
@@ -102,10 +141,13 @@ void add_pad(AudioClip& clip, const Chord& c, float start, const Arrangement& a)
 void add_note(AudioClip& clip, float start, float dur, float hz, float tau, float gain,
               float second_harmonic) {
   const size_t from = size_t(start * RATE), to = size_t((start + dur) * RATE);
+  // The note's own time starts at `start`, a little before its first sample.
+  const double lead = double(from) / RATE - double(start);
+  Sine first(hz, 0, 6.283185307179586 * hz * lead);
+  Sine second(2.0 * hz, 0, 6.283185307179586 * 2.0 * hz * lead);
   for (size_t i = from; i < to && i < clip.samples.size(); ++i) {
     const float t = time_of(i) - start;
-    clip.samples[i] += gain * pluck(t, dur, tau) *
-                       (std::sin(TAU * hz * t) + second_harmonic * std::sin(TAU * 2 * hz * t));
+    clip.samples[i] += gain * pluck(t, dur, tau) * (first.next() + second_harmonic * second.next());
   }
 }
 

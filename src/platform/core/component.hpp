@@ -27,6 +27,15 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   virtual const TypeInfo& type() const = 0;
+  // Whether this component is a T, by type description where T has one of its own.
+  template <class T>
+  T* as() {
+    if constexpr (OwnTypeInfo<T>) {
+      if (exact_type_)
+        return type().is_a<T>(T::static_type(), this) ? static_cast<T*>(this) : nullptr;
+    }
+    return dynamic_cast<T*>(this);
+  }
   // Designer fields, for scene files, state dumps and the state hash.
   virtual void describe(Fields&) {}
   // Checked after a scene file set the fields: a non-empty text refuses the scene.
@@ -87,6 +96,8 @@ class Component {
   bool pending_start_ = false;
   size_t pending_index_ = 0;  // place in the world's list of pending starts
   bool destroying_ = false;
+  // Its class is the one its type() describes, so lookups may go by type description.
+  bool exact_type_ = false;
   int hook_index_[3] = {-1, -1, -1};
   inline static const Clock* clock_ = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "platform/core/json_field_reader.hpp"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace wh {
 namespace {
@@ -38,6 +41,38 @@ bool parse_hex_colour(const std::string& s, Vec4& out) {
   out = {c[0], c[1], c[2], c[3]};
   return true;
 }
+
+// A JSON number as an int: whole and within int's range.
+bool whole_number(const nlohmann::json& j, int& out) {
+  double d = 0;
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > std::uint64_t(INT_MAX)) return false;
+    out = int(j.get<std::uint64_t>());
+    return true;
+  }
+  if (j.is_number_integer()) {
+    const std::int64_t n = j.get<std::int64_t>();
+    if (n < INT_MIN || n > INT_MAX) return false;
+    out = int(n);
+    return true;
+  }
+  if (!j.is_number_float()) return false;
+  d = j.get<double>();
+  if (std::floor(d) != d || d < double(INT_MIN) || d > double(INT_MAX)) return false;
+  out = int(d);
+  return true;
+}
+
+// A JSON number as a float: finite and within float's range.
+bool float_number(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
+  out = float(d);
+  return true;
+}
+
+constexpr const char* NOT_A_FLOAT = "expected a number within the range of a float";
 
 }  // namespace
 
@@ -80,13 +115,7 @@ void JsonFieldReader::visit(std::string_view name, int& v) {
   std::string p;
   const nlohmann::json* j = lookup(name, p);
   if (!j) return;
-  if (j->is_number_integer()) {
-    v = j->get<int>();
-  } else if (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>()) {
-    v = int(j->get<double>());
-  } else {
-    fail(p, "expected a whole number");
-  }
+  if (!whole_number(*j, v)) fail(p, "expected a whole number from -2147483648 to 2147483647");
 }
 
 void JsonFieldReader::visit(std::string_view name, float& v) {
@@ -94,7 +123,7 @@ void JsonFieldReader::visit(std::string_view name, float& v) {
   const nlohmann::json* j = lookup(name, p);
   if (!j) return;
   if (!j->is_number()) return fail(p, "expected a number");
-  v = j->get<float>();
+  if (!float_number(*j, v)) return fail(p, NOT_A_FLOAT);
 }
 
 void JsonFieldReader::visit(std::string_view name, std::string& v) {
@@ -114,11 +143,11 @@ bool JsonFieldReader::read_floats(std::string_view name, float* out, int n) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    if (!(*j)[size_t(i)].is_number()) {
-      fail(p + "/" + std::to_string(i), "expected a number");
+    const nlohmann::json& e = (*j)[size_t(i)];
+    if (!e.is_number() || !float_number(e, out[i])) {
+      fail(p + "/" + std::to_string(i), e.is_number() ? NOT_A_FLOAT : "expected a number");
       return false;
     }
-    out[i] = (*j)[size_t(i)].get<float>();
   }
   return true;
 }
@@ -146,7 +175,7 @@ void JsonFieldReader::visit(std::string_view name, Vec4& v) {
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j->size(); ++i) {
     if (!(*j)[i].is_number()) return fail(p + "/" + std::to_string(i), "expected a number");
-    c[i] = (*j)[i].get<float>();
+    if (!float_number((*j)[i], c[i])) return fail(p + "/" + std::to_string(i), NOT_A_FLOAT);
   }
   v = {c[0], c[1], c[2], c[3]};
 }

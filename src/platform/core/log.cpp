@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <system_error>
 
 namespace wh {
 namespace {
@@ -11,6 +12,9 @@ struct LogState {
   bool capture = false;
   std::vector<LogLine> lines;
   std::ofstream file;
+  std::filesystem::path file_path;
+  std::uintmax_t file_bytes = 0;
+  std::uintmax_t file_limit = 0;
 };
 
 LogState& state() {
@@ -30,22 +34,47 @@ const char* prefix(LogLevel level) {
   return "";
 }
 
+// Keeps the file below its limit: past it, the file becomes the one previous
+// file (replacing an older one) and a new file begins.
+void open_file(LogState& s, std::uintmax_t incoming) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(s.file_path, ec);
+  if (ec) size = 0;
+  if (size > 0 && size + incoming > s.file_limit) {
+    std::filesystem::path previous = s.file_path;
+    previous += ".1";
+    std::filesystem::rename(s.file_path, previous, ec);
+    if (!ec) size = 0;
+  }
+  s.file.open(s.file_path, std::ios::app);
+  s.file_bytes = size;
+}
+
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view text) {
   LogState& s = state();
   if (s.to_stderr) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
   if (s.file.is_open()) {
-    s.file << prefix(level) << text << '\n';
+    const std::string_view head = prefix(level);
+    const std::uintmax_t bytes = head.size() + text.size() + 1;
+    if (s.file_bytes + bytes > s.file_limit) {
+      s.file.close();
+      open_file(s, bytes);
+    }
+    s.file << head << text << '\n';
     s.file.flush();
+    s.file_bytes += bytes;
   }
   if (s.capture) s.lines.push_back({level, std::string(text)});
 }
 
-void Log::set_file(const std::filesystem::path& file) {
+void Log::set_file(const std::filesystem::path& file, std::uintmax_t max_bytes) {
   LogState& s = state();
   if (s.file.is_open()) s.file.close();
-  if (!file.empty()) s.file.open(file, std::ios::app);
+  s.file_path = file;
+  s.file_limit = max_bytes;
+  if (!file.empty()) open_file(s, 0);
 }
 
 void Log::set_stderr(bool on) {

@@ -3,6 +3,7 @@
 // data directory, and to an in-memory capture that tests read.
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,8 +35,15 @@ class Log {
     write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
   }
 
-  // Also append every line to this file (created if missing); empty path stops it.
-  static void set_file(const std::filesystem::path& file);
+  // The size past which the log file starts afresh.
+  static constexpr std::uintmax_t FILE_LIMIT_BYTES = 256 * 1024;
+
+  // Also append every line to this file (created if missing); empty path stops
+  // it. The file stays below `max_bytes`: once a line would take it past, or
+  // when it already is at the start, it is renamed to `<file>.1` (replacing
+  // the previous one) and a new file begins.
+  static void set_file(const std::filesystem::path& file,
+                       std::uintmax_t max_bytes = FILE_LIMIT_BYTES);
   // Lines to stderr (on by default); tests switch it off to keep output short.
   static void set_stderr(bool on);
   // Keep the lines written from now on in memory (tests read them).

@@ -12,6 +12,11 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() = default;
 
+void Object::set_name(std::string n) {
+  name_ = std::move(n);
+  ++world_->layout_version_;
+}
+
 void Object::set_active(bool on) {
   if (active_self_ == on) return;
   active_self_ = on;
@@ -36,7 +41,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
   const Vec3 world_scale = node_.lossy_scale();
   world_->detach(this);
   parent_ = parent;
-  node_.parent_ = parent ? &parent->node_ : nullptr;
+  node_.set_parent_node(parent ? &parent->node_ : nullptr);
   if (parent)
     parent->children_.push_back(this);
   else
@@ -45,9 +50,9 @@ void Object::set_parent(Object* parent, bool keep_world) {
     node_.set_position(world_pos);
     node_.set_rotation(world_rot);
     const Vec3 ps = parent ? parent->node_.lossy_scale() : Vec3(1.0f);
-    node_.scale_ = Vec3(ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
-                        ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
-                        ps.z != 0 ? world_scale.z / ps.z : world_scale.z);
+    node_.set_local_scale(Vec3(ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
+                               ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
+                               ps.z != 0 ? world_scale.z / ps.z : world_scale.z));
   }
   if (loading_) return;
   const bool now = active_self_ && (parent ? parent->active_ : true);
@@ -102,6 +107,10 @@ Component* Object::add_component(const TypeInfo& type) {
 Component* Object::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  // A class without a type description of its own answers with its base's: such a
+  // component is looked up by casting.
+  const TypeInfo& t = raw->type();
+  raw->exact_type_ = t.cpp_type && *t.cpp_type == typeid(*raw);
   components_.push_back(std::move(c));
   world_->register_component(raw);
   if (!loading_) world_->refresh_component(raw);

@@ -22,7 +22,7 @@ class Object {
   ~Object();
 
   const std::string& name() const { return name_; }
-  void set_name(std::string n) { name_ = std::move(n); }
+  void set_name(std::string n);
   const std::string& tag() const { return tag_; }
   void set_tag(std::string t) { tag_ = std::move(t); }
   bool compare_tag(std::string_view t) const { return tag_ == t; }
@@ -88,6 +88,14 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+namespace detail {
+// A component as a T, or null (Component::as; here before Component is complete).
+template <class T, class C>
+T* component_as(C* c) {
+  return c->template as<T>();
+}
+}  // namespace detail
+
 template <class T, class... A>
 T* Object::add_component(A&&... args) {
   return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
@@ -96,7 +104,7 @@ T* Object::add_component(A&&... args) {
 template <class T>
 T* Object::get_component() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = detail::component_as<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -120,7 +128,7 @@ template <class T>
 void Object::get_components_in_children(std::vector<T*>& out, bool include_inactive) const {
   if (!include_inactive && !active_) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = detail::component_as<T>(c.get())) out.push_back(t);
   for (const Object* c : children_) c->get_components_in_children(out, include_inactive);
 }
 

@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
+#include "platform/core/content_json.hpp"
 #include "platform/core/json_field_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -19,20 +23,42 @@ const std::set<std::string, std::less<>> OBJECT_KEYS = {
     "name",     "tag",   "layer",    "active",     "position",
     "rotation", "scale", "template", "components", "children"};
 
+constexpr const char* BAD_TEMPLATE_NAME =
+    "expected a template name of letters, digits, '_', '-' and '/' (no absolute path, no '..')";
+
+bool read_float(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
+  out = float(d);
+  return true;
+}
+
 bool read_vec3(const json& j, Vec3& out) {
-  if (j.is_number()) {
-    out = Vec3(j.get<float>());
+  float f = 0;
+  if (read_float(j, f)) {
+    out = Vec3(f);
     return true;
   }
   if (!j.is_array() || j.size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[int(i)] = j[i].get<float>();
+    if (!read_float(j[i], f)) return false;
+    out[int(i)] = f;
   }
   return true;
 }
 
 }  // namespace
+
+bool SceneLoader::valid_template_name(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/' ||
+      name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos)
+    return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/'))
+      return false;
+  return true;
+}
 
 SceneLoader::SceneLoader(World& world, std::string label)
     : world_(world), label_(std::move(label)) {}
@@ -73,7 +99,7 @@ bool SceneLoader::build_scene(const json& doc, std::vector<Object*>& roots) {
 
 void SceneLoader::link(Object* o, Object* parent) {
   o->parent_ = parent;
-  o->node_.parent_ = &parent->node_;
+  o->node_.set_parent_node(&parent->node_);
   parent->children_.push_back(o);
 }
 
@@ -106,9 +132,10 @@ const json* SceneLoader::load_template_doc(std::string_view name, const std::str
   }
   std::stringstream text;
   text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    fail(file, "", "not valid JSON");
+  json doc;
+  std::string error;
+  if (!parse_content_json(text.str(), file, doc, error)) {
+    if (error_.empty()) error_ = error;
     return nullptr;
   }
   return &cache.emplace(file, std::move(doc)).first->second;
@@ -122,7 +149,7 @@ bool SceneLoader::apply_object_fields(Object& o, const json& j, const std::strin
     o.tag_ = t->get<std::string>();
   }
   if (auto l = j.find("layer"); l != j.end()) {
-    if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+    if (!l->is_number_integer() || l->get<std::int64_t>() < 0 || l->get<std::int64_t>() > 31)
       return fail(label_, pointer + "/layer", "expected a layer from 0 to 31");
     o.layer_ = l->get<int>();
   }
@@ -174,6 +201,10 @@ Object* SceneLoader::build_object(Unit& unit, const json& j, const std::string& 
       return nullptr;
     }
     const std::string tname = t->get<std::string>();
+    if (!valid_template_name(tname)) {
+      fail(unit.label, pointer + "/template", BAD_TEMPLATE_NAME);
+      return nullptr;
+    }
     for (const std::string& open : template_stack_)
       if (open == tname) {
         fail(unit.label, pointer + "/template", "template '" + tname + "' contains itself");

@@ -22,6 +22,10 @@ class World;
 
 class SceneLoader {
  public:
+  // A template name stays inside the content's template folder: letters,
+  // digits, '_', '-' and '/' between folders; no absolute path, no "..".
+  static bool valid_template_name(std::string_view name);
+
   SceneLoader(World& world, std::string label);
 
   // Builds the roots of a scene document ({"objects": [...]}); empty on failure.

@@ -18,6 +18,17 @@ const Operation* TypeInfo::find_operation(std::string_view op) const {
   return nullptr;
 }
 
+uint32_t next_type_id() {
+  static uint32_t next = 0;
+  return next++;
+}
+
+bool TypeInfo::learn(const TypeInfo& wanted, bool yes) const {
+  if (derived_.size() <= wanted.id) derived_.resize(wanted.id + 1, 0);
+  derived_[wanted.id] = yes ? 2 : 1;
+  return yes;
+}
+
 bool ComponentRegistry::add(const TypeInfo* type) {
   auto [it, inserted] = registry().emplace(type->name, type);
   if (!inserted && it->second != type)

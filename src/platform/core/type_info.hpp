@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -35,9 +36,35 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   uint32_t hooks = 0;
   std::vector<Operation> operations;
+  uint32_t id = 0;                           // small and unique in the process
+  const std::type_info* cpp_type = nullptr;  // the class the description was made for
 
   const Operation* find_operation(std::string_view op) const;
+
+  // Whether a component of exactly this type is a `T` (its type or one derived from it).
+  // The answer is worked out once per pair of types, from `sample`, and kept.
+  template <class T>
+  bool is_a(const TypeInfo& wanted, const Component* sample) const {
+    if (&wanted == this) return true;
+    if (wanted.id < derived_.size() && derived_[wanted.id] != 0) return derived_[wanted.id] == 2;
+    return learn(wanted, dynamic_cast<const T*>(sample) != nullptr);
+  }
+
+ private:
+  bool learn(const TypeInfo& wanted, bool yes) const;
+  mutable std::vector<uint8_t> derived_;  // by wanted id: 0 unknown, 1 no, 2 yes
 };
+
+uint32_t next_type_id();
+
+// Whether T declares its own type description (WH_COMPONENT in its own body): only then
+// do lookups by T compare type descriptions rather than cast.
+template <class T>
+concept OwnTypeInfo = requires {
+  typename T::wh_component_self;
+  T::static_type();
+}
+&&std::is_same_v<typename T::wh_component_self, T>;
 
 // Every component type registers itself once (WH_REGISTER_COMPONENT).
 class ComponentRegistry {
@@ -90,6 +117,8 @@ template <class T>
 TypeInfo make_type_info(std::string name) {
   TypeInfo info;
   info.name = std::move(name);
+  info.id = next_type_id();
+  info.cpp_type = &typeid(T);
   if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
   info.hooks = hook_mask<T>();
   if constexpr (requires(Operations<T> & o) { T::register_operations(o); }) {
@@ -104,6 +133,7 @@ TypeInfo make_type_info(std::string name) {
 // Inside a component class: gives it its type description.
 #define WH_COMPONENT(T)                         \
  public:                                        \
+  using wh_component_self = T;                  \
   static const ::wh::TypeInfo& static_type();   \
   const ::wh::TypeInfo& type() const override { \
     return T::static_type();                    \

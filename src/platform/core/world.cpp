@@ -41,7 +41,8 @@ World::~World() {
   for (SequenceEntry& s : sequences_)
     if (s.handle) s.handle.destroy();
   sequences_.clear();
-  std::vector<Object*> roots = roots_;
+  std::vector<Object*> roots;
+  roots.swap(roots_);
   for (Object* r : roots) destroy_now(r);
   systems_.clear();
   if (g_current == this) {
@@ -65,6 +66,7 @@ Object* World::new_object(std::string name) {
   slot.object.reset(new Object(*this, std::move(name)));
   slot.object->id_ = {index, slot.generation};
   ++live_objects_;
+  ++layout_version_;
   return slot.object.get();
 }
 
@@ -72,7 +74,7 @@ Object* World::create_object(std::string name, Object* parent) {
   Object* o = new_object(std::move(name));
   if (parent) {
     o->parent_ = parent;
-    o->node_.parent_ = &parent->node_;
+    o->node_.set_parent_node(&parent->node_);
     parent->children_.push_back(o);
     o->loading_ = parent->loading_;
     o->active_ = parent->active_;
@@ -106,9 +108,11 @@ void World::register_component(Component* c) {
   }
   components_[index].component = c;
   c->id_ = {index, components_[index].generation};
+  ++layout_version_;
 }
 
 void World::unregister_component(Component* c) {
+  ++layout_version_;
   ComponentSlot& s = components_[c->id_.index];
   s.component = nullptr;
   if (++s.generation == 0) s.generation = 1;
@@ -116,11 +120,31 @@ void World::unregister_component(Component* c) {
 }
 
 void World::detach(Object* o) {
+  ++layout_version_;
   std::vector<Object*>& list = o->parent_ ? o->parent_->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), o);
   if (it != list.end()) list.erase(it);
   o->parent_ = nullptr;
-  o->node_.parent_ = nullptr;
+  o->node_.set_parent_node(nullptr);
+}
+
+int World::open_move_sink() {
+  if (move_sinks_ >= Node::MOVE_SINKS) return -1;
+  return move_sinks_++;
+}
+
+void World::take_moved(int sink, std::vector<Object*>& out) {
+  if (sink < 0 || sink >= Node::MOVE_SINKS) return;
+  const uint8_t bit = uint8_t(1u << sink);
+  for (SlotId id : moved_[sink]) {
+    Object* o = resolve_object(id);
+    if (!o || !(o->node_.reported_ & bit)) continue;
+    o->node_.reported_ &= uint8_t(~bit);
+    // A clean node again, so that the next move of it or above it reports it anew.
+    o->node_.world();
+    if (o->node_.watched_ & bit) out.push_back(o);
+  }
+  moved_[sink].clear();
 }
 
 Object* World::find(std::string_view name) const {
@@ -303,8 +327,14 @@ void World::finish_component(Component* c) {
 
 void World::destroy_now(Object* o) {
   o->destroying_ = true;
-  std::vector<Object*> children = o->children_;
-  for (Object* c : children) destroy_now(c);
+  // The children leave the list first, so that each one's detach finds an empty list
+  // rather than searching its siblings: a wide tree goes in linear time.
+  std::vector<Object*> children;
+  while (!o->children_.empty()) {
+    children.clear();
+    children.swap(o->children_);
+    for (Object* c : children) destroy_now(c);
+  }
   for (auto& c : o->components_) {
     c->destroying_ = true;
     finish_component(c.get());
@@ -317,6 +347,7 @@ void World::destroy_now(Object* o) {
   if (++slot.generation == 0) slot.generation = 1;
   free_objects_.push_back(index);
   --live_objects_;
+  ++layout_version_;
 }
 
 void World::flush_destroyed() {

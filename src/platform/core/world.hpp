@@ -67,6 +67,15 @@ class World {
   template <class T>
   T* find_component() const;
   size_t object_count() const { return live_objects_; }
+  // Changes whenever an object is made, destroyed, renamed or reparented, or a component
+  // is added or removed: lookups may keep what they found while it stays the same.
+  uint64_t layout_version() const { return layout_version_; }
+  // A sink for the moves of watched nodes (Node::add_watch), one for each service that
+  // asks; -1 when all are taken.
+  int open_move_sink();
+  // The objects watched for `sink` whose world pose may have changed since the last call,
+  // in the order they were first moved; each is reported again after its next move.
+  void take_moved(int sink, std::vector<Object*>& out);
 
   // Scenes.
   void set_build_order(std::vector<std::string> scenes) { build_order_ = std::move(scenes); }
@@ -79,6 +88,9 @@ class World {
   bool load_scene_text(std::string_view json_text, std::string_view label,
                        std::string* error = nullptr);
   const std::string& scene_name() const { return scene_name_; }
+  // The message of the first scene load asked with load_scene that failed
+  // (the current scene then stays); empty while none has.
+  const std::string& failed_load() const { return failed_load_; }
   int scene_index() const;
   // Wall-clock milliseconds the last scene load took (file, build, activation).
   double last_load_ms() const { return last_load_ms_; }
@@ -116,6 +128,7 @@ class World {
 
  private:
   friend class Object;
+  friend class Node;
   friend class Component;
   friend class SceneLoader;
   friend class StateWriter;
@@ -184,7 +197,10 @@ class World {
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> free_components_;
   std::vector<Object*> roots_;
+  std::vector<SlotId> moved_[Node::MOVE_SINKS];
+  int move_sinks_ = 0;
   size_t live_objects_ = 0;
+  uint64_t layout_version_ = 0;
   HookList hooks_[3];
   std::vector<Component*> pending_starts_;
   std::vector<Object*> destroy_queue_;
@@ -199,6 +215,7 @@ class World {
   double last_load_ms_ = 0;
   std::string pending_scene_;
   bool scene_pending_ = false;
+  std::string failed_load_;
   std::unordered_map<std::type_index, System*> system_index_;
   std::vector<std::unique_ptr<System>> systems_;
 };

@@ -176,7 +176,8 @@ void World::end_of_frame() {
   if (scene_pending_) {
     scene_pending_ = false;
     std::string name = std::move(pending_scene_);
-    load_scene_now(name);
+    std::string error;
+    if (!load_scene_now(name, &error) && failed_load_.empty()) failed_load_ = error;
   }
   for_each_system(&System::end_frame);
 }

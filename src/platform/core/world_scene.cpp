@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/content_json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_loader.hpp"
 #include "platform/core/world.hpp"
@@ -22,13 +23,7 @@ bool read_file(const std::filesystem::path& file, std::string& out) {
 }
 
 bool parse(std::string_view text, std::string_view label, nlohmann::json& doc, std::string& error) {
-  try {
-    doc = nlohmann::json::parse(text);
-    return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    error = std::string(label) + ": /: not valid JSON (byte " + std::to_string(e.byte) + ")";
-    return false;
-  }
+  return parse_content_json(text, label, doc, error);
 }
 
 void report(const std::string& message, std::string* error) {
@@ -111,6 +106,7 @@ bool World::replace_scene(const nlohmann::json& doc, std::string_view label, std
     roots_.push_back(r);
     release_loaded(r);
   }
+  ++layout_version_;
   for (Object* r : roots)
     if (r->active_self_ && resolve_object(r->id()) == r) activate_tree(r);
   for_each_system(&System::scene_changed);
@@ -129,6 +125,13 @@ void World::release_loaded(Object* root) {
 }
 
 Object* World::instantiate(std::string_view template_name, Object* parent, std::string* error) {
+  if (!SceneLoader::valid_template_name(template_name)) {
+    report("no template named '" + std::string(template_name) +
+               "': a template name is letters, digits, '_', '-' and '/' (no absolute path, no "
+               "'..')",
+           error);
+    return nullptr;
+  }
   const std::filesystem::path file = template_file(template_name);
   std::string text, message;
   if (!read_file(file, text)) {
@@ -150,13 +153,18 @@ Object* World::instantiate(std::string_view template_name, Object* parent, std::
     SceneLoader::link(o, parent);
   else
     roots_.push_back(o);
+  ++layout_version_;
   release_loaded(o);
   if (o->active_self_ && (!parent || parent->active_)) activate_tree(o);
   return o;
 }
 
 void World::unload_scene() {
-  std::vector<Object*> roots = roots_;
+  // The roots that go leave the list first (see destroy_now).
+  std::vector<Object*> roots;
+  roots.swap(roots_);
+  for (Object* r : roots)
+    if (r->persistent_) roots_.push_back(r);
   for (Object* r : roots)
     if (!r->persistent_ && resolve_object(r->id()) == r) destroy_now(r);
   flush_destroyed();

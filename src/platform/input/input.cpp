@@ -5,6 +5,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/ad_stage.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace wh {
@@ -52,11 +53,16 @@ void Input::set_map(InputMap map) {
 
 void Input::begin_frame() {
   latch_events();
+  ads_ = world_.find_system<AdStage>();
   devices_.latch();
   script_.latch();
   latch_pointers();
   smooth_axes(world_.clock().unscaled_delta_time());
   route_pointers_to_ui();
+}
+
+bool Input::blocked() const {
+  return ads_ && ads_->overlay_active();
 }
 
 void Input::route_pointers_to_ui() const {
@@ -148,6 +154,7 @@ bool Input::has_name(std::string_view name) const {
 }
 
 float Input::get_axis(std::string_view name) const {
+  if (blocked()) return 0;
   if (!known(name)) return 0;
   float best = script_.axis(name);
   if (const auto* idx = map_.find(name))
@@ -156,6 +163,7 @@ float Input::get_axis(std::string_view name) const {
 }
 
 float Input::get_axis_raw(std::string_view name) const {
+  if (blocked()) return 0;
   if (!known(name)) return 0;
   float best = script_.axis(name);
   if (const auto* idx = map_.find(name))
@@ -164,6 +172,7 @@ float Input::get_axis_raw(std::string_view name) const {
 }
 
 bool Input::get_button(std::string_view name) const {
+  if (blocked()) return false;
   if (!known(name)) return false;
   if (script_.held(name)) return true;
   const auto* idx = map_.find(name);
@@ -172,6 +181,7 @@ bool Input::get_button(std::string_view name) const {
 }
 
 bool Input::get_button_down(std::string_view name) const {
+  if (blocked()) return false;
   if (!known(name)) return false;
   if (script_.went_down(name)) return true;
   const auto* idx = map_.find(name);
@@ -180,6 +190,7 @@ bool Input::get_button_down(std::string_view name) const {
 }
 
 bool Input::get_button_up(std::string_view name) const {
+  if (blocked()) return false;
   if (!known(name)) return false;
   if (script_.went_up(name)) return true;
   const auto* idx = map_.find(name);

@@ -29,6 +29,8 @@
 
 namespace wh {
 
+class AdStage;
+
 enum class PointerPhase : uint8_t { Down, Move, Up };
 
 struct PointerEvent {
@@ -69,14 +71,27 @@ class Input : public System {
   bool has_name(std::string_view name) const;
 
   // Keys; Escape is the back key (Android's back arrives as Escape).
-  bool get_key(Key k) const { return devices_.held(control_of(k)); }
-  bool get_key_down(Key k) const { return devices_.went_down(control_of(k)); }
-  bool get_key_up(Key k) const { return devices_.went_up(control_of(k)); }
+  bool get_key(Key k) const { return !blocked() && devices_.held(control_of(k)); }
+  bool get_key_down(Key k) const { return !blocked() && devices_.went_down(control_of(k)); }
+  bool get_key_up(Key k) const { return !blocked() && devices_.went_up(control_of(k)); }
   // Pointer buttons: the mouse's, and Primary for any touch.
-  bool get_pointer_button(PointerButton b) const { return devices_.held(control_of(b)); }
-  bool get_pointer_button_down(PointerButton b) const { return devices_.went_down(control_of(b)); }
-  bool get_pointer_button_up(PointerButton b) const { return devices_.went_up(control_of(b)); }
-  bool get_gamepad_button(GamepadButton b) const { return devices_.held(control_of(b)); }
+  bool get_pointer_button(PointerButton b) const {
+    return !blocked() && devices_.held(control_of(b));
+  }
+  bool get_pointer_button_down(PointerButton b) const {
+    return !blocked() && devices_.went_down(control_of(b));
+  }
+  bool get_pointer_button_up(PointerButton b) const {
+    return !blocked() && devices_.went_up(control_of(b));
+  }
+  bool get_gamepad_button(GamepadButton b) const {
+    return !blocked() && devices_.held(control_of(b));
+  }
+  // A full-screen ad is up: the game hears nothing.
+  bool blocked() const;
+  bool get_gamepad_button_down(GamepadButton b) const {
+    return !blocked() && devices_.went_down(control_of(b));
+  }
 
   // The mouse, or the last touch that moved.
   Vec2 pointer_position() const { return pointer_position_; }
@@ -164,6 +179,7 @@ class Input : public System {
   std::vector<InputEvent> recorded_;  // since the last latch
   std::vector<InputEvent> replay_queue_;
   std::vector<InputEvent> latched_events_;
+  const AdStage* ads_ = nullptr;  // looked up each frame
   mutable std::set<std::string, std::less<>> warned_;
   std::unique_ptr<SdlDevices, SdlDevicesDeleter> sdl_;
 };

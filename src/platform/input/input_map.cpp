@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "platform/core/content_json.hpp"
 
 namespace wh {
 namespace {
@@ -36,7 +40,10 @@ std::vector<Control> read_controls(const json& list, const std::string& at) {
 
 float read_number(const json& v, const std::string& at, bool allow_negative) {
   if (!v.is_number()) throw MapError{at, "expected a number"};
-  const float f = v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
+    throw MapError{at, "expected a number within the range of a float"};
+  const float f = float(d);
   if (!allow_negative && f < 0) throw MapError{at, "must not be negative"};
   return f;
 }
@@ -99,11 +106,14 @@ void read_map(const json& doc, InputMap& out) {
 bool InputMap::parse(std::string_view text, std::string_view label, InputMap& out,
                      std::string* error) {
   InputMap parsed;
-  try {
-    read_map(json::parse(text), parsed);
-  } catch (const json::exception& e) {
-    if (error) *error = fmt::format("{}: not valid JSON: {}", label, e.what());
+  json doc;
+  std::string problem;
+  if (!parse_content_json(text, label, doc, problem)) {
+    if (error) *error = problem;
     return false;
+  }
+  try {
+    read_map(doc, parsed);
   } catch (const MapError& e) {
     if (error)
       *error = fmt::format("{}: {}: {}", label, e.pointer.empty() ? "/" : e.pointer, e.problem);

@@ -1,8 +1,11 @@
 #include "platform/paths/minimap_follow.hpp"
 
 #include <cmath>
+#include <vector>
 
+#include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/world.hpp"
 
 namespace wh {
 
@@ -12,7 +15,30 @@ void MinimapFollow::set_target(Object* o) {
 }
 
 void MinimapFollow::late_update() {
+  if (!follow_tag.empty()) find_tagged_target();
   if (Object* t = target.get()) follow(*t);
+}
+
+namespace {
+
+// An empty placeholder (no component) is not something the player moves.
+bool followable(const Object* o, const std::string& tag) {
+  return o && o->active_in_hierarchy() && o->compare_tag(tag) && !o->components().empty();
+}
+
+}  // namespace
+
+// The current target while it qualifies, else the last qualifying object in
+// scene order: a level's own vehicles come after the shared roots.
+void MinimapFollow::find_tagged_target() {
+  if (followable(target.get(), follow_tag)) return;
+  std::vector<Object*> tagged;
+  world().find_with_tag(follow_tag, tagged);
+  for (auto it = tagged.rbegin(); it != tagged.rend(); ++it)
+    if (followable(*it, follow_tag)) {
+      target = *it;
+      return;
+    }
 }
 
 void MinimapFollow::follow(const Object& t) {

@@ -6,8 +6,14 @@
 //
 //   {"type": "MinimapFollow", "target": "Car", "follow_heading": false}
 //
-// Missions retarget it as the player changes vehicles (set_target). It
-// moves late in the frame, after everything that moves its target.
+// Missions retarget it as the player changes vehicles (set_target). With
+// `follow_tag` it finds its target itself: whenever the target is gone,
+// inactive, lacks the tag or is an empty placeholder, it takes the last active
+// object in scene order that carries the tag and has a component (what the
+// player drives or walks with, tagged "Player"). It moves late
+// in the frame, after everything that moves its target.
+#include <string>
+
 #include "platform/core/component.hpp"
 
 namespace wh {
@@ -17,8 +23,11 @@ class MinimapFollow : public Component {
  public:
   ObjRef target;
   bool follow_heading = false;
+  std::string follow_tag;  // "" follows `target` only
 
-  void describe(Fields& f) override { f("target", target)("follow_heading", follow_heading); }
+  void describe(Fields& f) override {
+    f("target", target)("follow_heading", follow_heading)("follow_tag", follow_tag);
+  }
   void late_update() override;
 
   // The object the minimap follows from now on (null: stay where it is).
@@ -27,6 +36,7 @@ class MinimapFollow : public Component {
 
  private:
   void follow(const Object& t);
+  void find_tagged_target();
 
   Quat tilt_{1.0f, 0.0f, 0.0f, 0.0f};  // the scene's rotation of the camera
   bool have_tilt_ = false;

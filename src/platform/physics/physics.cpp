@@ -17,7 +17,10 @@ RigidBody* RaycastHit::rigidbody() const {
 namespace detail {
 
 PhysicsImpl::PhysicsImpl(World& w)
-    : world(w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    : world(w),
+      dispatcher(&config),
+      dynamics(&dispatcher, &broadphase, &solver, &config),
+      move_sink(w.open_move_sink()) {
   dynamics.setGravity(btVector3(0, -9.81f, 0));
   // Objects that do not move keep their bounds; the ones we move update theirs.
   dynamics.setForceUpdateAllAabbs(false);

@@ -37,4 +37,10 @@ bool read_png(const std::filesystem::path& file, FrameImage& out, std::string* e
   return true;
 }
 
+bool read_png_size(const std::filesystem::path& file, int& width, int& height) {
+  int channels = 0;
+  return stbi_info(file.string().c_str(), &width, &height, &channels) != 0 && width > 0 &&
+         height > 0;
+}
+
 }  // namespace wh

@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/math.hpp"
+
 namespace wh {
 
 class Camera;
 class Light;
 class MeshRenderer;
+class Object;
 class ParticleEmitter;
 class RenderSettings;
 class SkidMarks;
+class World;
 
 class RenderScene {
  public:
@@ -31,6 +35,14 @@ class RenderScene {
   void remove(RenderSettings* s) { remove_from(settings_, s); }
 
   const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
+  // A sphere (centre, radius) round each mesh of meshes(), by the same index, that holds
+  // the mesh whatever its shape; kept up to date by refresh_bounds.
+  const std::vector<Vec4>& mesh_bounds() const { return bounds_; }
+  // Where the world reports the moves of the meshes' nodes (World::open_move_sink).
+  void set_move_sink(int sink) { sink_ = sink; }
+  // Takes the moves the world reported; with `update` the bounds of what moved are
+  // worked out now, else when next asked for.
+  void refresh_bounds(World& world, bool update);
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
@@ -61,6 +73,12 @@ class RenderScene {
   }
 
   std::vector<MeshRenderer*> meshes_;
+  std::vector<Vec4> bounds_;
+  std::vector<uint8_t> stale_;
+  bool any_stale_ = false;
+  bool all_stale_ = false;
+  int sink_ = -1;
+  std::vector<Object*> moved_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<ParticleEmitter*> emitters_;

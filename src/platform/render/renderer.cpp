@@ -47,7 +47,7 @@ Color FrameImage::pixel(int x, int y) const {
 }
 
 struct Renderer::Impl {
-  explicit Impl(World& w) : world(w) {}
+  explicit Impl(World& w) : world(w) { scene.set_move_sink(w.open_move_sink()); }
 
   struct TargetEntry {
     std::unique_ptr<FrameTarget> target = std::make_unique<FrameTarget>();
@@ -67,7 +67,7 @@ struct Renderer::Impl {
   bool start_gpu(std::string* error);
   void stop_gpu();
   void handle_event(const void* event);
-  void gather();
+  void gather(const QualitySettings& q);
   ViewLighting lighting_for(const Camera& cam, const QualitySettings& q) const;
   ViewSetup view_of(const Camera& cam, int target_height) const;
   void draw_view(const Camera& cam, FrameTarget& target, bool main_view, const QualitySettings& q);
@@ -99,6 +99,7 @@ struct Renderer::Impl {
   int next_listener = 1;
   std::vector<OverlayEntry> overlays;
   std::vector<DrawItem> items;
+  std::vector<Vec4> view_spheres;
 };
 
 bool Renderer::Impl::start_gpu(std::string* error) {
@@ -149,9 +150,63 @@ void Renderer::Impl::handle_event(const void* event) {
   for (size_t i = 0; i < listeners.size(); ++i) listeners[i].fn(event);
 }
 
-void Renderer::Impl::gather() {
+namespace {
+
+// A sphere round everything a camera can see (its frustum's corners); false if its
+// projection cannot be inverted.
+bool view_sphere(const Camera& cam, Vec4& out) {
+  const Mat4 inv = glm::inverse(cam.view_projection());
+  Vec3 corners[8];
+  Vec3 centre(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 p = inv * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+    if (!(std::abs(p.w) > 1e-12f)) return false;
+    corners[i] = Vec3(p) / p.w;
+    centre += corners[i] / 8.0f;
+  }
+  float r = 0;
+  for (const Vec3& c : corners) r = std::max(r, glm::length(c - centre));
+  if (!std::isfinite(r) || !std::isfinite(centre.x + centre.y + centre.z)) return false;
+  out = Vec4(centre, r);
+  return true;
+}
+
+}  // namespace
+
+void Renderer::Impl::gather(const QualitySettings& q) {
   items.clear();
-  for (const MeshRenderer* m : scene.meshes()) {
+  scene.refresh_bounds(world, true);
+  // Only meshes some camera may see, or whose shadow may fall into the main view: the
+  // shadow pass takes casters up to its depth towards the sun beyond its region.
+  std::vector<Vec4>& views = view_spheres;
+  views.clear();
+  bool cull = true;
+  for (const Camera* cam : scene.cameras()) {
+    Vec4 v;
+    if (!view_sphere(*cam, v)) {
+      cull = false;
+      break;
+    }
+    v.w += ShadowMap::CASTER_DEPTH + q.shadow_distance;
+    views.push_back(v);
+  }
+  const std::vector<Vec4>& bounds = scene.mesh_bounds();
+  const std::vector<MeshRenderer*>& all = scene.meshes();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (cull) {
+      const Vec4 b = bounds[i];
+      bool seen = false;
+      for (const Vec4& v : views) {
+        const Vec3 d = Vec3(b) - Vec3(v);
+        const float reach = b.w + v.w;
+        if (glm::dot(d, d) <= reach * reach) {
+          seen = true;
+          break;
+        }
+      }
+      if (!seen) continue;
+    }
+    const MeshRenderer* m = all[i];
     if (m->color.a <= 0) continue;
     const Mat4 model = m->node().local_to_world();
     const PrimitiveShape shape = m->shape();
@@ -321,7 +376,7 @@ void Renderer::Impl::draw_frame() {
   if (size.x < 1 || size.y < 1) return;  // minimised
   const QualitySettings q = quality_settings(world.app().quality_level, software);
   stats = {};
-  gather();
+  gather(q);
   draw_render_textures(q);
   draw_main(size, q);
   draw_overlays(size);
@@ -331,6 +386,11 @@ void Renderer::Impl::draw_frame() {
     glBlitFramebuffer(0, 0, present.width(), present.height(), 0, 0, present.width(),
                       present.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     display.swap();
+  } else {
+    // Nothing swaps an offscreen frame, and when no 3D view is drawn nothing
+    // else waits for one either: the driver then keeps every frame's work
+    // queued. Each frame is finished before the next.
+    glFinish();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   frame_ready = true;
@@ -396,7 +456,10 @@ void Renderer::begin_frame() {
 void Renderer::render() {
   const float dt = impl_->world.clock().delta_time();
   for (ParticleEmitter* e : impl_->scene.emitters()) e->simulate(dt);
-  if (impl_->gpu) impl_->draw_frame();
+  if (impl_->gpu)
+    impl_->draw_frame();
+  else
+    impl_->scene.refresh_bounds(impl_->world, false);  // nothing drawn: only note the moves
 }
 
 bool Renderer::read_frame(FrameImage& out) const {
@@ -424,6 +487,9 @@ bool Renderer::save_screenshot(const std::filesystem::path& file, std::string* e
     if (error) *error = "no frame has been drawn";
     return false;
   }
+  // The frame's alpha is what blending left in the target, not transparency
+  // of the picture: a screenshot shows the screen, opaque.
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return write_png(file, image, error);
 }
 

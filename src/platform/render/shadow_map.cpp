@@ -11,7 +11,7 @@
 
 namespace wh {
 namespace {
-constexpr float LIGHT_DEPTH = 400;  // metres of casters towards the sun
+constexpr float LIGHT_DEPTH = ShadowMap::CASTER_DEPTH;
 }
 
 ShadowMap::~ShadowMap() {

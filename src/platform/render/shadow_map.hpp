@@ -14,6 +14,8 @@ struct RenderStats;
 
 class ShadowMap {
  public:
+  static constexpr float CASTER_DEPTH = 400;  // metres of casters towards the sun
+
   ShadowMap() = default;
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;

@@ -24,7 +24,8 @@ bool valid_name(std::string_view s) {
 // string, so that an edited file cannot send control sequences to a terminal.
 std::string printable(const std::string& s) {
   for (unsigned char c : s)
-    if (c < 0x20 || c >= 0x7f) return nlohmann::json(s).dump(-1, ' ', true);
+    if (c < 0x20 || c >= 0x7f)
+      return nlohmann::json(s).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
   return s;
 }
 
@@ -103,7 +104,8 @@ int print_analytics(const std::filesystem::path& data_dir, std::ostream& out) {
   }
   for (const AnalyticsEvent& e : events)
     out << printable(e.time) << ' ' << printable(e.event) << ' '
-        << params_json(e.parameters).dump(-1, ' ', true) << '\n';
+        << params_json(e.parameters).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
+        << '\n';
   return int(events.size());
 }
 

@@ -2,8 +2,9 @@
 // The local table of analytics events, in an SQLite file of the data directory.
 //
 // Each event is one row (time, event, parameters as JSON), written at once in
-// its own statement; the file is in WAL mode with synchronous=NORMAL, so a
-// crash loses at most the last events. Values go through bound parameters of
+// its own statement; the file keeps a rollback journal with synchronous=FULL,
+// so a crash loses at most the event being written. Names and texts are kept
+// as valid UTF-8 of bounded size. Values go through bound parameters of
 // prepared statements only.
 #include <filesystem>
 #include <memory>
@@ -22,7 +23,10 @@ class AnalyticsStore {
   // ReadWrite opens or creates `file` (an empty path keeps the events in
   // memory only); a file that cannot be read as an event table is renamed
   // aside (never deleted) and a new one begins, and the log says where the old
-  // one went. ReadOnly never creates or changes anything; see ok().
+  // one went. Any other failure (a full disk, a read-only folder, a directory
+  // in the file's place) leaves the file alone, is logged once and the file is
+  // opened again with the next event. ReadOnly never creates or changes
+  // anything; see ok().
   explicit AnalyticsStore(std::filesystem::path file, Mode mode = Mode::ReadWrite);
   ~AnalyticsStore();
   AnalyticsStore(const AnalyticsStore&) = delete;
@@ -43,13 +47,16 @@ class AnalyticsStore {
 
  private:
   struct Db;
-  bool open_read_write();
+  enum class Opening { Open, NotAnEventFile, Failed };
+  void open_or_set_aside();
+  Opening open_read_write();
   bool open_read_only();
-  void set_aside();
+  bool set_aside();
 
   std::filesystem::path path_;
   std::unique_ptr<Db> db_;
   std::string error_;
+  bool open_failure_logged_ = false;  // said once until the file opens again
 };
 
 }  // namespace wh

@@ -1,5 +1,6 @@
 #include "platform/store/store.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
@@ -79,20 +80,30 @@ void Store::open() {
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   StoreDb::Opened opened = StoreDb::open(path_, values_);
   if (opened.status == StoreDb::Status::NotAStore) return set_aside_and_reopen(opened.error);
+  if (opened.status == StoreDb::Status::Unwritable)
+    report_memory_only(
+        fmt::format("store: {} can be read but not written ({}); the saved values "
+                    "are kept and changes stay in memory only",
+                    path_.string(), opened.error));
   if (opened.status == StoreDb::Status::Failed)
-    Log::error("store: cannot open {}: {}; changes are kept in memory only", path_.string(),
-               opened.error);
+    report_memory_only(fmt::format("store: cannot open {}: {}; changes are kept in memory only",
+                                   path_.string(), opened.error));
   db_ = std::move(opened.db);
+}
+
+void Store::report_memory_only(const std::string& line) {
+  Log::error("{}", line);
+  memory_only_reported_ = true;
 }
 
 void Store::set_aside_and_reopen(const std::string& reason) {
   fs::path aside = aside_name(path_);
   std::string error;
   if (!move_aside(path_, aside, error)) {
-    Log::error(
+    report_memory_only(fmt::format(
         "store: {} cannot be read as a store ({}) and could not be moved aside ({}); it is left "
         "untouched and changes are kept in memory only",
-        path_.string(), reason, error);
+        path_.string(), reason, error));
     return;
   }
   Log::warning(
@@ -100,14 +111,27 @@ void Store::set_aside_and_reopen(const std::string& reason) {
       path_.string(), reason, aside.string());
   StoreDb::Opened opened = StoreDb::open(path_, values_);
   if (opened.status != StoreDb::Status::Ok)
-    Log::error("store: cannot create a new store at {}: {}; changes are kept in memory only",
-               path_.string(), opened.error);
+    report_memory_only(
+        fmt::format("store: cannot create a new store at {}: {}; changes are kept in memory only",
+                    path_.string(), opened.error));
   db_ = std::move(opened.db);
 }
 
 int Store::get(std::string_view key, int fallback) const {
   auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second;
+}
+
+int Store::get_in_range(std::string_view key, int fallback, int lo, int hi, OutOfRange rule) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int stored = it->second;
+  if (stored >= lo && stored <= hi) return stored;
+  const int corrected = rule == OutOfRange::Missing ? fallback : std::clamp(stored, lo, hi);
+  Log::warning("store: \"{}\" holds {}, outside {} to {}; it is read as {}", key, stored, lo, hi,
+               corrected);
+  set(key, corrected);
+  return corrected;
 }
 
 void Store::set(std::string_view key, int value) {
@@ -139,8 +163,11 @@ bool Store::has_pending() const {
 bool Store::flush() {
   if (!has_pending()) return true;
   if (!db_) {
-    Log::error("store: cannot write {}: the file is not open; {} changes are kept in memory",
-               path_.string(), dirty_.size());
+    // Said once when the store was opened; every flush would repeat it.
+    if (!memory_only_reported_)
+      report_memory_only(fmt::format(
+          "store: cannot write {}: the file is not open; changes are kept in memory only",
+          path_.string()));
     return false;
   }
   std::string error;

@@ -2,10 +2,12 @@
 // The persistent key-value store of integers, on an SQLite file.
 //
 // `set` is seen by `get` at once; the change reaches the file with the next
-// `flush`, which writes every pending change in one transaction. The file is
-// kept in WAL mode with synchronous=NORMAL: a crash of the program loses at
-// most the unflushed changes; a power cut may also roll back the last flushes.
-// Either way the file stays readable. Closing the store flushes what is pending.
+// `flush`, which writes every pending change in one transaction. The file
+// keeps a rollback journal with synchronous=FULL: a crash of the program loses
+// at most the unflushed changes; a power cut may also roll back the last
+// flush. Either way the file stays readable. A full disk fails the flush, which
+// says so and keeps the changes for the next one. Closing the store flushes
+// what is pending.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,14 +22,28 @@ class StoreDb;
 class Store {
  public:
   // Opens (or creates) the store at `file`. A file that cannot be read as a
-  // store is renamed aside (never deleted), the store starts empty and the log
-  // says where the old file went.
+  // store, or cannot be its file at all (a directory, a FIFO, a dangling link,
+  // a table that cannot take a write), is renamed aside (never deleted), the
+  // store starts empty and the log says where the old file went. A store that
+  // can be read but not written (a read-only file or folder) keeps its values
+  // and runs with changes in memory only; the log says so once.
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
   int get(std::string_view key, int fallback = 0) const;
+
+  // What a stored value outside its range becomes.
+  enum class OutOfRange {
+    Clamp,    // the nearest value of the range
+    Missing,  // `fallback`, as if the key were absent
+  };
+  // The value of `key` within [lo, hi] (`fallback` when absent). A value
+  // outside is corrected, once: the corrected value replaces it (written with
+  // the next flush), so later reads see it, and the log has one warning.
+  int get_in_range(std::string_view key, int fallback, int lo, int hi,
+                   OutOfRange rule = OutOfRange::Clamp);
   void set(std::string_view key, int value);
   bool has(std::string_view key) const;
   void delete_all();
@@ -42,12 +58,14 @@ class Store {
  private:
   void open();
   void set_aside_and_reopen(const std::string& reason);
+  void report_memory_only(const std::string& line);
 
   std::filesystem::path path_;
   std::unique_ptr<StoreDb> db_;  // null when the file could not be opened
   std::map<std::string, int, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_pending_ = false;
+  bool memory_only_reported_ = false;  // the log has said that nothing reaches the file
 };
 
 }  // namespace wh

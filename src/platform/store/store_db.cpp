@@ -10,8 +10,8 @@
 namespace wh {
 namespace {
 
-// Long enough to ride out another connection's checkpoint, short enough not
-// to hang the start of the game on a stuck lock.
+// Long enough to ride out another connection's write, short enough not to
+// hang the start of the game on a stuck lock.
 constexpr int BUSY_TIMEOUT_MS = 2000;
 
 constexpr const char* SCHEMA =
@@ -45,35 +45,99 @@ bool prepare(sqlite3* db, const char* sql, sqlite3_stmt*& statement) {
          SQLITE_OK;
 }
 
+// Something else than a regular file in the store's place (a directory, a
+// FIFO, a dangling link) can never be a store; a link to a file is followed.
+StoreDb::Status check_file_kind(const std::filesystem::path& file, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status link = fs::symlink_status(file, ec);
+  if (ec || link.type() == fs::file_type::not_found) return StoreDb::Status::Ok;
+  fs::file_status target = fs::status(file, ec);
+  if (target.type() == fs::file_type::regular) return StoreDb::Status::Ok;
+  if (target.type() == fs::file_type::not_found) {
+    error = "a link to nothing";
+  } else if (target.type() == fs::file_type::directory) {
+    error = "a directory";
+  } else if (ec) {
+    error = ec.message();
+    return StoreDb::Status::Failed;
+  } else {
+    error = "not a regular file";
+  }
+  return StoreDb::Status::NotAStore;
+}
+
+// The path as an SQLite URI path: '%', '?' and '#' escaped.
+std::string uri_path(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#')
+      out += fmt::format("%{:02X}", int(static_cast<unsigned char>(c)));
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 StoreDb::Opened StoreDb::open(const std::filesystem::path& file, StoreValues& values) {
   Opened out;
+  out.status = check_file_kind(file, out.error);
+  if (out.status != Status::Ok) return out;
   std::unique_ptr<StoreDb> db(new StoreDb());
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    out.error = db->db_ ? db->last_error() : sqlite3_errstr(rc);
-    out.status = classify(rc);
-    return out;
-  }
-  sqlite3_extended_result_codes(db->db_, 1);
-  sqlite3_busy_timeout(db->db_, BUSY_TIMEOUT_MS);
+  int rc = db->connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   // Check and read before changing anything, so a file that is set aside
   // keeps every byte it had.
-  out.status = db->check_and_read(values, out.error);
+  out.status = rc == SQLITE_OK ? db->check_and_read(values, out.error) : classify(rc);
+  if (rc != SQLITE_OK) out.error = db->db_ ? db->last_error() : sqlite3_errstr(rc);
+  if (out.status == Status::Failed && read_only_copy(file, values)) {
+    // A read-only folder: SQLite cannot open the log beside the file, but
+    // the file itself can still be read as it stands.
+    out.status = Status::Unwritable;
+    return out;
+  }
+  if (out.status == Status::Ok && sqlite3_db_readonly(db->db_, "main") == 1) {
+    out.status = Status::Unwritable;
+    out.error = "the file is read-only";
+  }
   if (out.status == Status::Ok && (!db->configure(out.error) || !db->prepare_statements(out.error)))
-    out.status = Status::Failed;
+    out.status = Status::Unwritable;
   if (out.status == Status::Ok)
     out.db = std::move(db);
-  else
+  else if (out.status != Status::Unwritable)
     values.clear();
   return out;
 }
 
+int StoreDb::connect(const std::string& name, int flags) {
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+  return SQLITE_OK;
+}
+
+bool StoreDb::read_only_copy(const std::filesystem::path& file, StoreValues& values) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  // A journal left by a flush that was cut off must be rolled back before the
+  // file can be read as it stands, and that takes writing.
+  const std::filesystem::path journal = file.string() + "-journal";
+  if (std::filesystem::exists(journal, ec) && std::filesystem::file_size(journal, ec) > 0)
+    return false;
+  StoreDb db;
+  std::string uri = "file:" + uri_path(file.string()) + "?immutable=1";
+  if (db.connect(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK) return false;
+  std::string error;
+  StoreValues read;
+  if (db.check_and_read(read, error) != Status::Ok) return false;
+  values = std::move(read);
+  return true;
+}
+
 StoreDb::~StoreDb() {
   for (sqlite3_stmt* s : {begin_, commit_, rollback_, upsert_, wipe_}) sqlite3_finalize(s);
-  // Closing the last connection checkpoints the log into the main file.
   sqlite3_close_v2(db_);
 }
 
@@ -92,20 +156,34 @@ StoreDb::Status StoreDb::check_and_read(StoreValues& values, std::string& error)
     error = "damaged: " + verdict;
     return Status::NotAStore;
   }
-  if (has_table(rc)) return read_values(values, error);
-  if (rc == SQLITE_DONE) return Status::Ok;  // a new file, or one of ours never written
-  error = last_error();
-  return classify(rc);
+  bool exists = false;
+  Status table = check_table(exists, error);
+  if (table != Status::Ok || !exists) return table;  // no table: a new file, or one never written
+  return read_values(values, error);
 }
 
-// True when the values table exists; otherwise `rc` tells a new, empty file
-// (SQLITE_DONE) from an error.
-bool StoreDb::has_table(int& rc) {
+// Whether the values table exists (`exists`), and whether what has its name
+// can be read and written as the values table.
+StoreDb::Status StoreDb::check_table(bool& exists, std::string& error) {
   Query q;
-  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
-                          -1, &q.statement, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'kv'", -1,
+                              &q.statement, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
-  return rc == SQLITE_ROW;
+  exists = rc == SQLITE_ROW;
+  if (rc == SQLITE_DONE) return Status::Ok;
+  if (rc != SQLITE_ROW) {
+    error = last_error();
+    return classify(rc);
+  }
+  std::string type = column_text(q.statement, 0);
+  if (type != "table") {
+    error = "\"kv\" is a " + type + ", not a table";
+    return Status::NotAStore;
+  }
+  // Compiling the writes reads the schema only: a table of that name without
+  // its key or columns can never take a flush.
+  if (prepare_statements(error)) return Status::Ok;
+  return (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR ? Status::NotAStore : Status::Failed;
 }
 
 StoreDb::Status StoreDb::read_values(StoreValues& values, std::string& error) {
@@ -131,18 +209,24 @@ StoreDb::Status StoreDb::read_values(StoreValues& values, std::string& error) {
   return classify(rc);
 }
 
+// A rollback journal, synced in full: SQLite's WAL mode maps its index file
+// into memory, and a page of it that a full disk cannot back kills the
+// program with SIGBUS instead of failing the write. A file of an earlier
+// version in WAL mode is turned back here.
 bool StoreDb::configure(std::string& error) {
   Query mode;
-  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &mode.statement, nullptr) !=
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode = DELETE", -1, &mode.statement, nullptr) !=
           SQLITE_OK ||
       sqlite3_step(mode.statement) != SQLITE_ROW) {
     error = last_error();
     return false;
   }
   std::string journal = column_text(mode.statement, 0);
-  if (journal != "wal")
-    Log::warning("store: the file system refuses WAL mode; using journal mode \"{}\"", journal);
-  if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+  if (journal != "delete") {
+    error = "cannot leave journal mode \"" + journal + "\"";
+    return false;
+  }
+  if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db_, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
     error = last_error();
     return false;
@@ -151,10 +235,17 @@ bool StoreDb::configure(std::string& error) {
 }
 
 bool StoreDb::prepare_statements(std::string& error) {
+  if (upsert_) return true;
   bool ok = prepare(db_, "BEGIN IMMEDIATE", begin_) && prepare(db_, "COMMIT", commit_) &&
             prepare(db_, "ROLLBACK", rollback_) && prepare(db_, UPSERT, upsert_) &&
             prepare(db_, "DELETE FROM kv", wipe_);
-  if (!ok) error = last_error();
+  if (!ok) {
+    error = last_error();
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &wipe_}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+  }
   return ok;
 }
 

@@ -19,18 +19,22 @@ using StoreKeys = std::set<std::string, std::less<>>;
 class StoreDb {
  public:
   enum class Status {
-    Ok,         // open, values read
-    NotAStore,  // the file is there but cannot be read as a store
-    Failed,     // the file could not be opened at all (permissions, locks, no directory)
+    Ok,          // open, values read
+    NotAStore,   // the file is there but cannot be read as a store
+    Unwritable,  // values read, but the file cannot be written (read-only file or folder, full
+                 // disk)
+    Failed,      // the file could not be opened at all (permissions, locks, no directory)
   };
   struct Opened {
     std::unique_ptr<StoreDb> db;  // set when status is Ok
+    // Ok and Unwritable keep the values read; the other statuses leave none.
     Status status = Status::Failed;
     std::string error;
   };
 
   // Opens `file` (created when missing) and reads every value into `values`.
-  // A file that is not a store is left exactly as it was.
+  // A file that is not a store (or something else than a file in its place)
+  // is left exactly as it was.
   static Opened open(const std::filesystem::path& file, StoreValues& values);
   ~StoreDb();
   StoreDb(const StoreDb&) = delete;
@@ -43,8 +47,10 @@ class StoreDb {
 
  private:
   StoreDb() = default;
+  int connect(const std::string& name, int flags);
+  static bool read_only_copy(const std::filesystem::path& file, StoreValues& values);
   Status check_and_read(StoreValues& values, std::string& error);
-  bool has_table(int& rc);
+  Status check_table(bool& exists, std::string& error);
   Status read_values(StoreValues& values, std::string& error);
   bool configure(std::string& error);
   bool prepare_statements(std::string& error);

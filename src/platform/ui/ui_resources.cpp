@@ -75,6 +75,17 @@ TextureId UiResources::picture(const std::string& name) {
   return id;
 }
 
+Vec2 UiResources::picture_size(const std::string& name) {
+  auto it = picture_sizes_.find(name);
+  if (it != picture_sizes_.end()) return it->second;
+  int w = 0, h = 0;
+  Vec2 size{0, 0};
+  if (valid_picture_name(name) && read_png_size(pictures_dir_ / (name + ".png"), w, h))
+    size = {float(w), float(h)};
+  picture_sizes_[name] = size;
+  return size;
+}
+
 TextureId UiResources::render_texture(const RenderTexture& texture) const {
   return renderer_.texture_of(texture);
 }

@@ -30,6 +30,8 @@ class UiResources {
   // A picture by name ("joystick" is content/pictures/joystick.png); 0 (plain
   // colour) for one that cannot be read, logged once.
   TextureId picture(const std::string& name);
+  // A picture's size in pixels from its file (with or without a display); 0 x 0 when unreadable.
+  Vec2 picture_size(const std::string& name);
   TextureId render_texture(const RenderTexture& texture) const;
   // Forgets the uploads when the display they belonged to is gone.
   void sync();
@@ -49,6 +51,7 @@ class UiResources {
   Face regular_{std::filesystem::path(DEFAULT_FONT)};
   Face bold_{std::filesystem::path(DEFAULT_BOLD_FONT)};
   std::unordered_map<std::string, TextureId> pictures_;
+  std::unordered_map<std::string, Vec2> picture_sizes_;
   uint32_t generation_ = 0;
 };
 

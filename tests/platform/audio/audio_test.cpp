@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -231,6 +233,18 @@ TEST(AudioDevice, OpensUnderTheDummyDriverAndMixesOnItsThread) {
     w.step(1);
     if (i % 7 == 0) s->Stop();
   }
+  // Nothing on this thread mixes while the device is open: a short click
+  // that ends while no frame is stepped was played through by the device's thread.
+  s->Stop();
+  const auto wait_for_silence = [&] {
+    for (int i = 0; i < 500 && audio.voice_count() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  wait_for_silence();  // the loop's clicks
+  s->PlayOneShot("click");
+  ASSERT_EQ(audio.voice_count(), 1u);
+  wait_for_silence();
+  EXPECT_EQ(audio.voice_count(), 0u) << "the device's thread mixed nothing";
   audio.close_device();
   EXPECT_FALSE(audio.has_device());
 }

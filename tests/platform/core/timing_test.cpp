@@ -98,9 +98,14 @@ TEST(Tweens, SlideReachesTargetAtItsDurationAndCompletesOnce) {
   Object* o = w->create_object("Panel");
   int done = 0;
   tween::move_local_y(*o, 255.0f, 1.0f).on_complete([&] { ++done; });
-  w.step(59);
+  // Eased out (quadratic): fast at first, slow at the end; linear motion
+  // would be at a quarter and a half of the way.
+  w.step(15);
+  EXPECT_NEAR(o->node().local_position().y, 255.0f * (1 - 0.75f * 0.75f), 1.0f);
+  w.step(15);
+  EXPECT_NEAR(o->node().local_position().y, 255.0f * 0.75f, 1.0f);
+  w.step(29);
   EXPECT_LT(o->node().local_position().y, 255.0f);
-  EXPECT_GT(o->node().local_position().y, 200.0f) << "eased out: most of the way by the end";
   w.step(1);
   EXPECT_FLOAT_EQ(o->node().local_position().y, 255.0f);
   w.step(30);

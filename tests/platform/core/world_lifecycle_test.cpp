@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "probe_components.hpp"
 #include "support/test_world.hpp"
 
@@ -154,6 +156,51 @@ uint64_t run_drifters(uint64_t seed) {
 TEST(WorldState, SameSeedSameHashOtherSeedOtherHash) {
   EXPECT_EQ(run_drifters(7), run_drifters(7));
   EXPECT_NE(run_drifters(7), run_drifters(8));
+}
+
+// Each part of the state moves the hash, and putting it back restores it: a
+// hash that ignored positions (or any part), or a constant one, fails here.
+TEST(WorldState, TheHashFollowsEveryPartOfTheState) {
+  TestWorld w;
+  w.load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 4}],
+    "children": [{"name": "Kid", "position": [1, 2, 3]}]}]})");
+  Object* a = w.get("A");
+  Object* kid = a->find_child("Kid");
+  ASSERT_NE(kid, nullptr);
+  Probe* probe = a->get_component<Probe>();
+  const uint64_t before = w->state_hash();
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const Change changes[] = {
+      {"a child's position by 1 mm",
+       [&] {
+         kid->node().set_local_position({1.001f, 2, 3});
+       },
+       [&] {
+         kid->node().set_local_position({1, 2, 3});
+       }},
+      {"a rotation",
+       [&] {
+         a->node().set_local_rotation(math::euler_to_quat({0, 1, 0}));
+       },
+       [&] { a->node().set_local_rotation(Quat(1, 0, 0, 0)); }},
+      {"a scale", [&] { a->node().set_local_scale(Vec3(2)); },
+       [&] { a->node().set_local_scale(Vec3(1)); }},
+      {"an active flag", [&] { kid->set_active(false); }, [&] { kid->set_active(true); }},
+      {"a component's field", [&] { probe->number = 5; }, [&] { probe->number = 4; }},
+      {"a component's enabled flag", [&] { probe->set_enabled(false); },
+       [&] { probe->set_enabled(true); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_NE(w->state_hash(), before) << c.what;
+    c.undo();
+    EXPECT_EQ(w->state_hash(), before) << c.what << " put back";
+  }
+  w.step();
+  EXPECT_NE(w->state_hash(), before) << "the clock moved";
 }
 
 TEST(WorldState, DumpShowsFieldsAndReferences) {

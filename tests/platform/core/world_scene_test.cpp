@@ -27,6 +27,7 @@ class ContentWorld {
     fs::remove_all(dir_);
   }
   void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+  const fs::path& dir() const { return dir_; }
   World& world() {
     if (!world_) world_ = std::make_unique<World>(WorldConfig{dir_, dir_, 1, true});
     return *world_;
@@ -85,6 +86,39 @@ TEST(WorldScenes, TemplatesAreInstantiatedWithTheirReferences) {
   EXPECT_TRUE(Log::contains(LogLevel::Error, "no such template"));
 }
 
+// A scene of one object with `depth` children, each inside the last.
+const std::string& deep_children(int depth) {
+  static std::string text;
+  text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  text += "]}";
+  return text;
+}
+
+TEST(WorldScenes, TemplatesWithBadNumbersOrNamesOutsideTheFolderAreRefused) {
+  ContentWorld c;
+  c.write("templates/Huge.json",
+          R"({"objects": [{"name": "H", "components": [{"type": "Probe", "speed": 1e999}]}]})");
+  c.write("Outside.json", R"({"objects": [{"name": "Outside"}]})");
+  World& w = c.world();
+  std::string error;
+  EXPECT_FALSE(w.load_scene_text(R"({"objects": [{"name": "A", "template": "Huge"}]})",
+                                 "test-scene", &error));
+  EXPECT_NE(error.find("Huge.json: /objects/0/components/0/speed: the number 1e999 is out of "
+                       "range"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(w.instantiate("Huge"), nullptr);
+  for (const std::string& name :
+       std::vector<std::string>{"../Outside", (c.dir() / "Outside").string(), "a/../../Outside"}) {
+    Log::clear_capture();
+    EXPECT_EQ(w.instantiate(name), nullptr) << name;
+    EXPECT_TRUE(Log::contains(LogLevel::Error, "no template named")) << name;
+    EXPECT_EQ(w.find("Outside"), nullptr) << name;
+  }
+}
+
 struct BadScene {
   const char* name;
   const char* json;
@@ -123,6 +157,59 @@ TEST(WorldScenes, BadFilesAreRefusedWholeWithOneMessage) {
        "/objects/0/colour: unknown key"},
       {"self-containing template", R"({"objects": [{"name": "A", "template": "Loop"}]})",
        "template 'Loop' contains itself"},
+      {"number past a double",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e999}]}]})",
+       "test-scene: /objects/0/components/0/speed: the number 1e999 is out of range"},
+      {"number past a double in an array",
+       R"({"objects": [{"name": "A", "position": [1, -1e999, 3]}]})",
+       "test-scene: /objects/0/position/1: the number -1e999 is out of range"},
+      {"float field past a float",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+       "/objects/0/components/0/speed: expected a number within the range of a float"},
+      {"float field at a large double",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e308}]}]})",
+       "/objects/0/components/0/speed: expected a number within the range of a float"},
+      {"vector past a float",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [0, 1e39, 0]}]}]})",
+       "/objects/0/components/0/offset/1: expected a number within the range of a float"},
+      {"position past a float", R"({"objects": [{"name": "A", "position": [0, 0, 1e308]}]})",
+       "/objects/0/position: expected [x, y, z]"},
+      {"int field past an int",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 4294967406}]}]})",
+       "/objects/0/components/0/number: expected a whole number from -2147483648 to 2147483647"},
+      {"int field below an int",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": -2147483649}]}]})",
+       "/objects/0/components/0/number: expected a whole number"},
+      {"int field as a large whole float",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 1e10}]}]})",
+       "/objects/0/components/0/number: expected a whole number"},
+      {"int array element past an int",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "list": [1, 18446744073709551615]}]}]})",
+       "/objects/0/components/0/list/1: expected a whole number"},
+      {"layer past an int", R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+       "/objects/0/layer: expected a layer from 0 to 31"},
+      {"objects nested too deep", deep_children(20000).c_str(),
+       "test-scene: /objects/0/children/0/children/0"},
+      {"absolute template path", R"({"objects": [{"name": "A", "template": "/etc/passwd"}]})",
+       "/objects/0/template: expected a template name"},
+      {"template path leaving the folder",
+       R"({"objects": [{"name": "A", "template": "../scenes/Other"}]})",
+       "/objects/0/template: expected a template name"},
+      // The object's own keys.
+      {"layer above 31", R"({"objects": [{"name": "A", "layer": 32}]})",
+       "/objects/0/layer: expected a layer from 0 to 31"},
+      {"negative layer", R"({"objects": [{"name": "A", "layer": -1}]})",
+       "/objects/0/layer: expected a layer from 0 to 31"},
+      {"position of two numbers", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+       "/objects/0/position: expected [x, y, z]"},
+      {"position with a text", R"({"objects": [{"name": "A", "position": [1, "2", 3]}]})",
+       "/objects/0/position: expected [x, y, z]"},
+      {"rotation as a text", R"({"objects": [{"name": "A", "rotation": "90"}]})",
+       "/objects/0/rotation: expected Euler degrees [x, y, z]"},
+      {"scale of four numbers", R"({"objects": [{"name": "A", "scale": [1, 1, 1, 1]}]})",
+       "/objects/0/scale: expected [x, y, z] or a number"},
+      {"name with a slash", R"({"objects": [{"name": "A", "children": [{"name": "B/C"}]}]})",
+       "/objects/0/children/0/name: expected a name without '/'"},
   };
   ContentWorld c;
   c.write("templates/Loop.json", R"({"objects": [{"name": "L", "children": [

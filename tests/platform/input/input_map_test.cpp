@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -60,7 +62,11 @@ TEST(InputMap, RefusesBadMapsWithPointerAndProblem) {
        "map: /axes/0/gravity: must not be negative"},
       {R"({"axes": [{"name": "X", "positive": "a"}]})", "map: /axes/0/positive: expected a list"},
       {R"({"buttons": []})", "map: /buttons: unknown field"},
-      {R"({"axes": [)", "map: not valid JSON"},
+      {R"({"axes": [)", "map: /: not valid JSON"},
+      {R"({"axes": [{"name": "X", "positive": ["a"], "gravity": 1e999}]})",
+       "map: /axes/0/gravity: the number 1e999 is out of range"},
+      {R"({"axes": [{"name": "X", "positive": ["a"], "gravity": 1e39}]})",
+       "map: /axes/0/gravity: expected a number within the range of a float"},
   };
   for (const BadMap& c : cases) {
     InputMap map;
@@ -75,8 +81,10 @@ TEST(InputMap, RefusesBadMapsWithPointerAndProblem) {
 }
 
 TEST(InputMap, MissingOrBadMapFileIsLoggedAndNamesReadZero) {
-  const auto dir = std::filesystem::temp_directory_path() / "wildhaul-input-map-test";
-  std::filesystem::create_directories(dir);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "wildhaul-input-map-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   std::ofstream(dir / "input.json") << R"({"axes": [{"name": "Jump", "positive": ["spcae"]}]})";
   Log::start_capture();
   Log::clear_capture();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.hpp"
+#include "platform/services/ad_stage.hpp"
 #include "support/test_world.hpp"
 
 namespace wh::test {
@@ -273,6 +274,71 @@ TEST_F(InputTest, PointerEventsCarryMouseAndTouches) {
   EXPECT_EQ(input.pointer_events().size(), 1u);
   EXPECT_FALSE(input.get_pointer_button(PointerButton::Primary));
   EXPECT_TRUE(input.get_pointer_button_up(PointerButton::Primary));
+}
+
+// Everything a player can press, fed before the ad comes up or while it is up.
+void press_everything(Input& input) {
+  input.feed_key(Key::Escape, true);
+  input.feed_key(Key::D, true);
+  input.feed_gamepad_button(GamepadButton::Start, true);
+  input.feed_gamepad_button(GamepadButton::A, true);
+  input.feed_gamepad_axis(AnalogAxis::PadLeftY, -1.0f);
+  input.feed_mouse_motion({300, 200}, {12, 5});
+  input.feed_mouse_button(PointerButton::Secondary, true, {300, 200});
+  input.script().set_axis("Horizontal", 1.0f);
+  input.script().press("Fire");
+}
+
+void release_everything(Input& input) {
+  input.feed_key(Key::Escape, false);
+  input.feed_key(Key::D, false);
+  input.feed_gamepad_button(GamepadButton::Start, false);
+  input.feed_gamepad_button(GamepadButton::A, false);
+  input.feed_gamepad_axis(AnalogAxis::PadLeftY, 0.0f);
+  input.feed_mouse_button(PointerButton::Secondary, false, {300, 200});
+  input.script().clear();
+}
+
+// What the game would hear of press_everything, one entry per source.
+std::vector<std::string> heard(const Input& input) {
+  std::vector<std::string> out;
+  if (input.get_key_down(Key::Escape)) out.emplace_back("Escape down");
+  if (input.get_key(Key::D)) out.emplace_back("D held");
+  if (input.get_gamepad_button(GamepadButton::Start)) out.emplace_back("Start held");
+  if (input.get_button_down("Jump")) out.emplace_back("Jump down");
+  if (input.get_button("Fire")) out.emplace_back("Fire held");
+  if (input.get_axis_raw("Vertical") != 0) out.emplace_back("Vertical");
+  if (input.get_axis_raw("Horizontal") != 0) out.emplace_back("Horizontal");
+  if (input.get_axis("Mouse X") != 0) out.emplace_back("Mouse X");
+  if (input.get_pointer_button(PointerButton::Secondary)) out.emplace_back("right button held");
+  return out;
+}
+
+TEST_F(InputTest, WhileAFullScreenAdIsUpTheGameHearsNoInput) {
+  const std::vector<std::string> everything{"Escape down", "D held",    "Start held",
+                                            "Jump down",   "Fire held", "Vertical",
+                                            "Horizontal",  "Mouse X",   "right button held"};
+  press_everything(input);
+  w.step(1, DT);
+  ASSERT_EQ(heard(input), everything) << "every source reaches the game without an ad";
+  release_everything(input);
+  w.step(2, DT);
+
+  AdStage& stage = w->system<AdStage>();
+  ASSERT_TRUE(stage.open_overlay(OverlayModel{}, {}));
+  // Held from before the ad, and pressed anew while it is up: neither reaches the game.
+  press_everything(input);
+  w.step(1, DT);
+  EXPECT_EQ(heard(input), std::vector<std::string>{});
+  w.run_for(2.1f, DT);
+  EXPECT_EQ(heard(input), std::vector<std::string>{});
+
+  ASSERT_TRUE(stage.press_close());
+  release_everything(input);
+  w.step(2, DT);
+  press_everything(input);
+  w.step(1, DT);
+  EXPECT_EQ(heard(input), everything) << "input is back once the ad is closed";
 }
 
 }  // namespace

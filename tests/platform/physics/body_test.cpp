@@ -272,6 +272,10 @@ TEST(RigidBodyTest, ColliderReparentedUnderABodyMovesWithIt) {
 }
 
 TEST(RigidBodyTest, SameSceneRunsTheSameTwice) {
+  struct Run {
+    uint64_t hash;
+    std::vector<Vec3> positions;  // the car, then the crates
+  };
   auto run = [] {
     TestWorld w;
     std::vector<std::string> objects = {ground(), car("Car", Vec3(0, 0.6f, 0))};
@@ -283,9 +287,15 @@ TEST(RigidBodyTest, SameSceneRunsTheSameTwice) {
     for (const char* name : {"/Car/FL", "/Car/FR", "/Car/RL", "/Car/RR"})
       w.get(name)->get_component<WheelCollider>()->motorTorque = 200;
     w.run_for(3, STEP);
-    return w->state_hash();
+    Run r{w->state_hash(), {w.get("Car")->node().position()}};
+    for (int i = 0; i < 10; ++i)
+      r.positions.push_back(w.get("Crate" + std::to_string(i))->node().position());
+    return r;
   };
-  EXPECT_EQ(run(), run());
+  const Run first = run(), second = run();
+  ASSERT_GT(first.positions[0].z, 1.0f) << "the car drove off";
+  EXPECT_EQ(first.positions, second.positions) << "every body ends in the same place";
+  EXPECT_EQ(first.hash, second.hash);
 }
 
 }  // namespace

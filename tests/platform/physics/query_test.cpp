@@ -103,6 +103,56 @@ TEST_F(Casts, ColliderMovedByItsNodeIsHitWhereItIsAfterTheNextStep) {
   EXPECT_EQ(hit_name(physics().raycast(Vec3(10, 0, 0), Vec3(0, 0, 1))), "Door");
 }
 
+// Scenery moved from above: the moved ancestor tells physics, which polls nothing.
+TEST(CastsAfterMoves, ColliderMovedFromAboveIsHitWhereItIsAfterTheNextStep) {
+  struct Case {
+    const char* name;
+    void (*move)(TestWorld&);
+    float half_width;  // of the door after the move
+  };
+  const Case cases[] = {
+      {"grandparent moved",
+       [](TestWorld& w) {
+         w.get("Site")->node().set_position({10, 0, 0});
+       },
+       0.5f},
+      {"parent turned",
+       [](TestWorld& w) {
+         w.get("/Site/Frame")->node().set_local_euler({0, 90, 0});
+       },
+       0.5f},
+      {"parent moved to another root",
+       [](TestWorld& w) { w.get("/Site/Frame")->set_parent(w.get("Far"), false); }, 0.5f},
+      {"grandparent scaled", [](TestWorld& w) { w.get("Site")->node().set_local_scale(Vec3(3)); },
+       1.5f},
+  };
+  for (const Case& c : cases) {
+    TestWorld world;
+    Physics& p = world->system<Physics>();
+    world.load(scene(
+        {object("Site", Vec3(0), "", "",
+                object("Frame", Vec3(0), "", "", object("Door", Vec3(0, 0, 5), box(Vec3(1))))),
+         object("Far", Vec3(-20, 0, -5), "")}));
+    world.step(3, STEP);
+    const auto along_z = [&](Vec3 at) -> std::string {
+      const auto hit = p.raycast(Vec3(at.x, at.y, -40), Vec3(0, 0, 1), 100);
+      return hit && hit->collider ? hit->collider->object().name() : "nothing";
+    };
+    ASSERT_EQ(along_z(Vec3(0)), "Door") << c.name;
+    c.move(world);
+    const Vec3 now = world.get("Door")->node().position();
+    world.step(1, STEP);
+    EXPECT_EQ(along_z(now), "Door") << c.name;
+    EXPECT_EQ(along_z(now + Vec3(c.half_width - 0.1f, 0, 0)), "Door") << c.name;
+    EXPECT_EQ(along_z(now + Vec3(c.half_width + 0.1f, 0, 0)), "nothing") << c.name;
+    if (glm::length(Vec2(now.x, now.y)) > 1) {
+      EXPECT_EQ(along_z(Vec3(0)), "nothing") << c.name;
+    }
+    world.step(5, STEP);  // and it stays there while nothing moves
+    EXPECT_EQ(along_z(now), "Door") << c.name;
+  }
+}
+
 TEST_F(Casts, CollidersScaleWithTheirObject) {
   w.load(scene({object("Parent", Vec3(0, 0, 10), "", R"("scale": [4, 4, 4])",
                        object("Block", Vec3(0), box(Vec3(1)) + R"(, {"type": "SphereCollider",

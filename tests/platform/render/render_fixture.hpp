@@ -16,7 +16,9 @@ namespace wh::test {
 class OffscreenWorld : public TestWorld {
  public:
   // Opens the renderer offscreen at this size and quality level.
-  explicit OffscreenWorld(int width = 320, int height = 180, int quality = 0) {
+  explicit OffscreenWorld(int width = 320, int height = 180, int quality = 0,
+                          const std::filesystem::path& content = content_dir())
+      : TestWorld(1, content) {
     world().app().quality_level = quality;
     DisplayOptions options;
     options.mode = DisplayMode::Offscreen;

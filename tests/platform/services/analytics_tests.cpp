@@ -8,7 +8,10 @@
 #include <regex>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "platform/core/log.hpp"
+#include "platform/services/analytics_store.hpp"
 #include "support/test_world.hpp"
 
 namespace wh::test {
@@ -132,6 +135,88 @@ TEST(Analytics, ADamagedFileIsKeptAsideAndANewOneBegins) {
       EXPECT_EQ(kept.str(), junk) << "the old file must be kept unchanged";
     }
   EXPECT_EQ(aside, 1);
+}
+
+TEST(Analytics, AnyTextIsStoredAsValidUtf8OfBoundedSize) {
+  TestWorld w;
+  Analytics& a = w->system<Analytics>();
+  const std::string bad = "caf\xC3(\xFF\xE2\x82";  // a cut sequence, a stray byte, a cut end (two bytes)
+  ASSERT_TRUE(a.custom_event("ev" + bad, {{"p" + bad, "v" + bad}, {"ok", "\xC3\xA9"}}));
+  ASSERT_TRUE(a.custom_event(std::string(300, 'n'), {{"long", std::string(5000, 'v')}}));
+  AnalyticsParams many;
+  for (int i = 0; i <= 50; ++i) many["p" + std::to_string(i)] = i;
+  EXPECT_FALSE(a.custom_event("many", many)) << "more parameters than an event may have";
+
+  const auto events = a.events();
+  ASSERT_EQ(events.size(), 2u);
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const std::string mended = "caf" + r + "(" + r + r + r;
+  EXPECT_EQ(events[0].event, "ev" + mended);
+  ASSERT_TRUE(events[0].parameters.count("p" + mended));
+  EXPECT_EQ(std::get<std::string>(events[0].parameters.at("p" + mended)), "v" + mended);
+  EXPECT_EQ(std::get<std::string>(events[0].parameters.at("ok")), "\xC3\xA9");
+  EXPECT_EQ(events[1].event, std::string(100, 'n'));
+  EXPECT_EQ(std::get<std::string>(events[1].parameters.at("long")), std::string(1000, 'v'));
+}
+
+// Rows as another program (or a damaged disk) may leave them: every one is
+// printed, whatever bytes or nesting it holds.
+TEST(Analytics, PrintShowsEveryStoredEventWhateverItHolds) {
+  TestWorld w;
+  { AnalyticsStore create(w.data_dir() / Analytics::FILE_NAME); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((w.data_dir() / Analytics::FILE_NAME).c_str(), &db), SQLITE_OK);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string rows[][3] = {
+      {"2024-05-01T12:00:00.000Z", "bad\xFFname", "{}"},
+      {"2024\xFE-05", "ok", "{\"k\":\"v\xC3\"}"},
+      {"2024-05-01T12:00:02.000Z", "deep", "{\"d\":" + deep + "}"},
+      {"2024-05-01T12:00:03.000Z", "nested", "{\"d\":[1,[2]]}"},
+      {"2024-05-01T12:00:04.000Z", "last", "not json"},
+  };
+  for (const auto& row : rows) {
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "INSERT INTO events (time, event, parameters) VALUES (?, ?, ?)", -1,
+                           &s, nullptr),
+        SQLITE_OK);
+    for (int i = 0; i < 3; ++i)
+      sqlite3_bind_text(s, i + 1, row[i].data(), int(row[i].size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+
+  std::ostringstream out;
+  EXPECT_EQ(print_analytics(w.data_dir(), out), 5);
+  EXPECT_EQ(out.str(),
+            "2024-05-01T12:00:00.000Z \"bad\\ufffdname\" {}\n"
+            "\"2024\\ufffd-05\" ok {}\n"
+            "2024-05-01T12:00:02.000Z deep {}\n"
+            "2024-05-01T12:00:03.000Z nested {\"d\":\"[1,[2]]\"}\n"
+            "2024-05-01T12:00:04.000Z last {}\n");
+}
+
+// Only a file that is not an event table is set aside; a directory in its
+// place is left alone, said once, and the file is opened with a later event.
+TEST(Analytics, ADirectoryInTheFilesPlaceIsLeftAloneAndOpeningIsRetried) {
+  TestWorld w;
+  const fs::path file = w.data_dir() / Analytics::FILE_NAME;
+  fs::create_directories(file / "inside");
+  Log::clear_capture();
+  Analytics& a = w->system<Analytics>();
+  EXPECT_FALSE(a.custom_event("lost1", {}));
+  EXPECT_FALSE(a.custom_event("lost2", {}));
+  EXPECT_TRUE(fs::is_directory(file / "inside")) << "left where it is";
+  EXPECT_EQ(Log::count("analytics: cannot open"), 1);
+  for (const auto& entry : fs::directory_iterator(w.data_dir()))
+    EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
+
+  fs::remove_all(file);
+  EXPECT_TRUE(a.custom_event("kept", {}));
+  const auto events = a.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].event, "kept");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/services/url_opener.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -58,13 +60,27 @@ TEST(UrlOpener, RefusesOtherSchemesAndControlCharactersWithoutStartingAnything) 
       "http:",
       "https://",
       "market:details?id=x",
+      // No host: the opener would take the path for a local file.
+      "https:///etc/passwd",
+      "https://user@/etc/passwd",
+      "https://:443/etc/passwd",
+      "market:///details?id=x",
+      // Bidirectional controls make an address read as another one.
+      "https://example.com/\u202egnp.exe",
+      "https://example.com/\u2066x\u2069",
+      "https://\u200fexample.com/",
+      // Not UTF-8: a stray byte, an overlong '/', a cut sequence, a surrogate.
+      "https://example.com/\xff",
+      "https://example.com/\xc0\xaf",
+      "https://example.com/\xe2\x80",
+      "https://example.com/\xed\xa0\x80",
   };
   for (const char* address : refused) {
     Log::clear_capture();
     EXPECT_FALSE(opener.open_url(address)) << address;
     EXPECT_TRUE(Log::contains(LogLevel::Warning, "refused to open")) << address;
     for (const LogLine& l : Log::captured())
-      for (unsigned char c : l.text) EXPECT_FALSE(c < 0x20 || c == 0x7f) << "raw control in log";
+      for (unsigned char c : l.text) EXPECT_FALSE(c < 0x20 || c >= 0x7f) << "raw byte in log";
   }
   EXPECT_EQ(opener.running(), 0u);
   opener.wait_all();
@@ -80,15 +96,70 @@ TEST(UrlOpener, StartsTheOpenerWithTheAddressAsItsOnlyArgument) {
   const std::string tricky = "https://example.com/a b?q=$(touch " + marker.string() +
                              ")&r=`touch " + marker.string() + "`;touch " + marker.string() + "|x";
   const std::string addresses[] = {"http://example.com/rate", "HTTPS://example.com/privacy",
-                                   "market://details?id=com.example.game", tricky};
-  for (const std::string& a : addresses) EXPECT_TRUE(opener.open_url(a)) << a;
-  opener.wait_all();
+                                   "market://details?id=com.example.game",
+                                   "https://user@example.com:8443/caf\u00e9", tricky};
+  // One opener at a time: openers running side by side append in any order.
+  for (const std::string& a : addresses) {
+    EXPECT_TRUE(opener.open_url(a)) << a;
+    opener.wait_all();
+  }
   EXPECT_EQ(opener.running(), 0u);
   EXPECT_EQ(rec.lines(),
             "1|http://example.com/rate\n1|HTTPS://example.com/privacy\n"
-            "1|market://details?id=com.example.game\n1|" +
+            "1|market://details?id=com.example.game\n"
+            "1|https://user@example.com:8443/caf\u00e9\n1|" +
                 tricky + "\n");
   EXPECT_FALSE(fs::exists(marker)) << "the address reached a shell";
+}
+
+TEST(UrlOpener, TheOpenerInheritsNoneOfTheGamesOpenFiles) {
+  TestWorld w;
+  // The log file, and a file opened the old way, without close-on-exec.
+  const fs::path log_file = w.data_dir() / "wildhaul.log";
+  Log::set_file(log_file);
+  Log::info("the log is open");
+  const fs::path held = w.data_dir() / "held-open.txt";
+  const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  const fs::path listing = w.data_dir() / "fds.txt";
+  const fs::path script = w.data_dir() / "fd-opener";
+  std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > '" << listing.string() << "'\n";
+  chmod(script.c_str(), 0755);
+  UrlOpener& opener = w->system<UrlOpener>();
+  opener.settings().opener = script.string();
+  ASSERT_TRUE(opener.open_url("https://example.com/"));
+  opener.wait_all();
+  ::close(fd);
+  Log::set_file({});
+  std::ifstream in(listing);
+  std::stringstream fds;
+  fds << in.rdbuf();
+  ASSERT_NE(fds.str().find("fd-opener"), std::string::npos)
+      << "the listing holds the shell's own files:\n"
+      << fds.str();
+  EXPECT_EQ(fds.str().find(log_file.filename().string()), std::string::npos) << fds.str();
+  EXPECT_EQ(fds.str().find(held.filename().string()), std::string::npos) << fds.str();
+}
+
+TEST(UrlOpener, RemembersWhenAnAddressCouldNotBeOpened) {
+  TestWorld w;
+  const fs::path script = w.data_dir() / "failing-opener";
+  std::ofstream(script) << "#!/bin/sh\nexit 4\n";
+  chmod(script.c_str(), 0755);
+  UrlOpener& opener = w->system<UrlOpener>();
+  opener.settings().opener = script.string();
+  EXPECT_LT(opener.last_failure_at(), 0);
+  w.run_for(1);
+  EXPECT_FALSE(opener.open_url("file:///etc/passwd"));
+  EXPECT_NEAR(opener.last_failure_at(), w->clock().unscaled_time(), 1e-6) << "refused";
+  w.run_for(1);
+  ASSERT_TRUE(opener.open_url("https://example.com/"));
+  opener.wait_all();
+  EXPECT_NEAR(opener.last_failure_at(), w->clock().unscaled_time(), 1e-6) << "the opener failed";
+  w.run_for(1);
+  opener.settings().opener = "wildhaul-no-such-opener";
+  EXPECT_FALSE(opener.open_url("https://example.com/"));
+  EXPECT_NEAR(opener.last_failure_at(), w->clock().unscaled_time(), 1e-6) << "no opener";
 }
 
 TEST(UrlOpener, AMissingOpenerIsLogged) {

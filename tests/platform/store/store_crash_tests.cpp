@@ -24,8 +24,8 @@ bool killed(int status) {
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-fs::path wal_of(const fs::path& file) {
-  return fs::path(file.string() + "-wal");
+fs::path journal_of(const fs::path& file) {
+  return fs::path(file.string() + "-journal");
 }
 
 // Child side of a check: a failure travels to the parent as a line.
@@ -51,7 +51,7 @@ TEST_F(StoreCrashTest, KillBetweenSetAndFlushKeepsTheLastFlushedValue) {
   EXPECT_EQ(child.receive_all(), "ready\n");
   int status = child.wait();
   ASSERT_TRUE(killed(status)) << describe_status(status);
-  EXPECT_TRUE(fs::exists(wal_of(path_))) << "the flushed change should be in the log only";
+  EXPECT_FALSE(fs::exists(journal_of(path_))) << "a completed flush leaves no journal to undo";
 
   Log::clear_capture();
   Store after(path_);

@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadUi{"anchors", R"({"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [0, 1]})",
               "anchorMin must not lie beyond anchorMax"},
         BadUi{"canvas_match", R"({"type": "Canvas", "matchWidthOrHeight": 2})",
-              "matchWidthOrHeight must be from 0 to 1"}),
+              "matchWidthOrHeight must be from 0 to 1"},
+        BadUi{"canvas_match_mode", R"({"type": "Canvas", "screenMatchMode": "Shrink"})",
+              "unknown screenMatchMode 'Shrink'"},
+        BadUi{"aspect_mode", R"({"type": "Image", "aspectMode": "Fit"})",
+              "unknown aspectMode 'Fit'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -250,7 +250,10 @@ struct PhysicsImpl {
   std::vector<BodyState*> bodies;
   std::vector<WheelState*> wheels;
   std::vector<JointState*> joints;
-  bool pending = false;  // something waits to be attached
+  bool pending = false;                // something waits to be attached
+  int move_sink = -1;                  // where the world reports moved colliders
+  std::vector<Object*> moved_objects;  // scratch of push()
+  std::vector<ColliderState*> moved_lone;
 
   // registry.cpp: components joining and leaving, and attaching them to bodies.
   void add_collider(ColliderState& c);

@@ -149,6 +149,7 @@ void PhysicsImpl::detach(ColliderState& c) {
     if (c.in_world) extract(*c.object);
     c.in_world = false;
     list_remove(lone, c, &ColliderState::lone_index);
+    c.collider->object().node().remove_watch(move_sink);
     c.object.reset();
   }
 }
@@ -185,6 +186,7 @@ void PhysicsImpl::make_lone_object(ColliderState& c) {
   // Characters and colliders carried by a body move from the start; others are scenery
   // until their node moves.
   c.moving = c.is_character() || c.attached;
+  o.node().add_watch(move_sink);  // its moves reach push() from now on
   c.seen_pos = o.node().position();
   c.seen_rot = o.node().rotation();
   c.seen_scale = o.node().lossy_scale();

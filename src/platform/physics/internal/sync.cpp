@@ -1,6 +1,7 @@
 // Before each step the game's changes go into Bullet: moved nodes, changed settings,
 // written velocities and pushes. After it the results come out: dynamic bodies move their
 // nodes and report their velocities.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.hpp"
@@ -169,7 +170,24 @@ void PhysicsImpl::report_runaway(BodyState& b, const char* what) {
 }
 
 void PhysicsImpl::push(float) {
-  for (ColliderState* c : lone) sync_lone(*c);
+  // Only colliders whose node (or an ancestor) moved since the last step: scenery that
+  // stays put costs nothing here. In the order of the list of lone colliders.
+  if (move_sink < 0) {  // the world has no sink left for us: look at every one
+    for (ColliderState* c : lone) sync_lone(*c);
+    moved_objects.clear();
+  } else {
+    moved_objects.clear();
+    world.take_moved(move_sink, moved_objects);
+  }
+  moved_lone.clear();
+  for (Object* o : moved_objects)
+    for (const auto& comp : o->components())
+      if (auto* col = dynamic_cast<Collider*>(comp.get()))
+        if (ColliderState* c = col->state(); c && c->lone_index >= 0) moved_lone.push_back(c);
+  std::sort(
+      moved_lone.begin(), moved_lone.end(),
+      [](const ColliderState* a, const ColliderState* b) { return a->lone_index < b->lone_index; });
+  for (ColliderState* c : moved_lone) sync_lone(*c);
   for (BodyState* b : bodies)
     if (b->in_world) push_body(*b);
 }

@@ -1,0 +1,45 @@
+#include "app/autopilot/scene_lookup.hpp"
+
+#include "app/autopilot/autopilot_route.hpp"
+#include "platform/core/world.hpp"
+
+namespace wh {
+
+void SceneLookup::check() {
+  if (version_ == world_.layout_version()) return;
+  version_ = world_.layout_version();
+  named_.clear();
+  routes_.clear();
+  have_routes_ = false;
+}
+
+const std::vector<Object*>& SceneLookup::named(std::string_view name) {
+  check();
+  auto it = named_.find(std::string(name));
+  if (it != named_.end()) return it->second;
+  std::vector<Object*>& out = named_[std::string(name)];
+  std::vector<Object*> stack(world_.roots().rbegin(), world_.roots().rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name) out.push_back(o);
+    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+  }
+  return out;
+}
+
+const std::vector<AutopilotRoute*>& SceneLookup::routes() {
+  check();
+  if (have_routes_) return routes_;
+  have_routes_ = true;
+  std::vector<Object*> stack(world_.roots().begin(), world_.roots().end());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (auto* r = o->get_component<AutopilotRoute>()) routes_.push_back(r);
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  }
+  return routes_;
+}
+
+}  // namespace wh

@@ -1,0 +1,35 @@
+#pragma once
+// The markers over the minimap's picture: one for the object the minimap
+// follows, turned to its heading, and one for the current goal (the first
+// active object tagged `goalTag`), kept at the picture's edge when the goal
+// lies beyond it. Both are UI children of `view` (anchored at its centre);
+// `map` is the minimap camera with its MinimapFollow.
+//
+//   {"type": "MinimapMarkers", "map": "Minimap/Map", "view": ".../MapView",
+//    "playerMarker": ".../MapView/Player", "goalMarker": ".../MapView/Goal"}
+#include <string>
+
+#include "platform/core/component.hpp"
+
+namespace wh {
+
+class MinimapMarkers : public Component {
+  WH_COMPONENT(MinimapMarkers)
+ public:
+  static constexpr float EDGE_MARGIN = 10;  // UI units inside the picture's edge
+
+  ObjRef map;
+  ObjRef view;
+  ObjRef playerMarker;
+  ObjRef goalMarker;
+  std::string goalTag = "Goal";
+
+  void describe(Fields& f) override;
+  void late_update() override;
+
+ private:
+  void place_player();
+  void place_goal();
+};
+
+}  // namespace wh
