@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "app/autopilot/autopilot.hpp"
 #include "app/runner.hpp"
@@ -43,6 +45,13 @@ double thread_seconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The median, not the mean: a frame that waited for the machine counts once.
+double median(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 double resident_mb() {
   long pages = 0, resident = 0;
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -70,8 +79,8 @@ int Runner::run_soak() {
   const auto start = SteadyClock::now();
   int failures = 0;
   for (int loop = 1;; ++loop) {
-    long frames = 0;
-    double step_s = 0;
+    std::vector<double> frame_s;
+    frame_s.reserve(1 << 15);
     int failed = 0;
     for (const SoakLevel& level : levels) {
       Preferences& prefs = Preferences::Instance();
@@ -89,8 +98,7 @@ int Runner::run_soak() {
       while (!autopilot.done() && !world_->app().quit_requested) {
         const double t0 = thread_seconds();
         world_->step(SOAK_FRAME);
-        step_s += thread_seconds() - t0;
-        ++frames;
+        frame_s.push_back(thread_seconds() - t0);
       }
       if (!autopilot.succeeded()) ++failed;
     }
@@ -99,8 +107,8 @@ int Runner::run_soak() {
     std::printf(
         "soak loop=%d levels=%zu failed=%d frames=%ld frame_ms=%.3f peak_rss_mb=%.1f "
         "rss_mb=%.1f minutes=%.2f\n",
-        loop, levels.size(), failed, frames, frames ? 1000.0 * step_s / double(frames) : 0.0,
-        peak_mb(), resident_mb(), minutes);
+        loop, levels.size(), failed, long(frame_s.size()), 1000.0 * median(frame_s), peak_mb(),
+        resident_mb(), minutes);
     std::fflush(stdout);
     if (minutes >= options_.soak_minutes || world_->app().quit_requested) break;
   }

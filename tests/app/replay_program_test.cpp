@@ -153,3 +153,20 @@ TEST(Replay, WindowedRunsKeepTheRecordsOfTheirLastRuns) {
 
 }  // namespace
 }  // namespace wh::test
+
+namespace wh::test {
+namespace {
+
+TEST(Replay, OptionsThatContradictARecordOrASoakAreUsageErrors) {
+  // A replay takes its start, seed and input from the record; a soak picks its levels itself.
+  for (const char* args : {"--replay", "--replay r.rec --autoplay", "--replay r.rec --level 1",
+                           "--replay r.rec --seed 3", "--record", "--soak", "--soak 0", "--soak -1",
+                           "--soak 1 --tour 0", "--soak 1 --record r.rec"}) {
+    const ProgramOutput r = run_wildhaul(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("usage: wildhaul"), std::string::npos) << args;
+  }
+}
+
+}  // namespace
+}  // namespace wh::test
