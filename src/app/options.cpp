@@ -116,6 +116,8 @@ int parse_options(int argc, char** argv, Options& o) {
     if (o.autoplay || o.level || o.tour || !o.scene.empty() || seed_given)
       return bad("--replay excludes --autoplay, --level, --tour, --scene and --seed");
     o.headless = true;
+    // The record brings its own store: keep the player's data out of it.
+    o.scratch_data_dir = o.data_dir.empty();
   }
   if (o.soak_minutes > 0) {
     // It picks its levels itself and plays each to its end.
@@ -125,6 +127,11 @@ int parse_options(int argc, char** argv, Options& o) {
           "--soak excludes --autoplay, --level, --tour, --scene, --frames, --record and "
           "--replay");
     o.headless = true;
+  }
+  if (o.scratch_data_dir) {
+    char tmpl[] = "/tmp/wildhaul-replay-XXXXXX";
+    if (!mkdtemp(tmpl)) return bad("--replay: no scratch folder for its data; give --data-dir");
+    o.data_dir = tmpl;
   }
   if (o.data_dir.empty()) o.data_dir = default_data_dir();
   if (o.content_dir.empty()) o.content_dir = default_content_dir(argv[0]);

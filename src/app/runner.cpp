@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "app/autopilot/autopilot.hpp"
-#include "app/replay/run_record.hpp"
 #include "app/content_check.hpp"
+#include "app/replay/run_record.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "platform/audio/audio.hpp"
@@ -25,7 +25,13 @@ constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 }  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
-Runner::~Runner() = default;
+Runner::~Runner() {
+  world_.reset();
+  if (options_.scratch_data_dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(options_.data_dir, ec);
+  }
+}
 
 bool Runner::open_world() {
   std::error_code ec;
@@ -120,13 +126,13 @@ int Runner::run() {
   }
   if (!open_display()) return 1;
   if (options_.soak_minutes > 0) return run_soak();
+  if (!start_recording()) return 1;
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();
     world_->system<Autopilot>().configure(plan);
   }
   if (!load_first_scene()) return 1;
-  if (!start_recording()) return 1;
   return run_frames();
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/program_support.hpp"
+#include "platform/store/store.hpp"
 
 namespace wh::test {
 namespace {
@@ -166,6 +167,46 @@ TEST(Replay, OptionsThatContradictARecordOrASoakAreUsageErrors) {
     EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("usage: wildhaul"), std::string::npos) << args;
   }
+}
+
+}  // namespace
+}  // namespace wh::test
+
+namespace wh::test {
+namespace {
+
+TEST(Replay, ARecordBringsTheStoreTheRunStartedWith) {
+  ScratchDir dir;
+  {
+    Store store(dir.path() / "a" / "store.sqlite");
+    store.set("levelUnlock", 4);
+    store.set("mode", 1);
+    ASSERT_TRUE(store.flush());
+  }
+  // Level selection shows the unlocked levels and the stored mode.
+  const fs::path rec = dir.path() / "r.rec";
+  const ProgramOutput made =
+      run_wildhaul("--headless --speed 0 --scene LevelSelection --frames 30 --record " +
+                   rec.string() + " --data-dir " + (dir.path() / "a").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  const std::string text = read_file(rec);
+  EXPECT_NE(text.find("\nstore 4 levelUnlock\n"), std::string::npos) << text;
+
+  // Into a fresh data directory, and into none at all (a scratch folder).
+  for (const std::string& data : {" --data-dir " + (dir.path() / "b").string(), std::string()}) {
+    const ProgramOutput r = run_wildhaul("--replay " + rec.string() + data);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(summary_value(r.out, "state"), summary_value(made.out, "state")) << r.out;
+  }
+  // Without the stored values the same input ends elsewhere.
+  std::string bare;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("store ", 0) != 0) bare += line + "\n";
+  write_file(dir.path() / "bare.rec", bare);
+  const ProgramOutput r = run_wildhaul("--replay " + (dir.path() / "bare.rec").string() +
+                                       " --data-dir " + (dir.path() / "c").string());
+  EXPECT_NE(summary_value(r.out, "state"), summary_value(made.out, "state")) << r.out;
 }
 
 }  // namespace

@@ -178,12 +178,18 @@ bool read_header(Reader& r, RecordHeader& h, std::string* error) {
     return bad("screen size");
   if (!header_value(r, "frame_s", v, error)) return false;
   if (!(v >> h.frame_seconds) || !(h.frame_seconds > 0)) return bad("frame time");
-  if (!r.next()) {
-    *error = "it is truncated: the header stops before its events";
-    return false;
+  for (;;) {
+    if (!r.next()) {
+      *error = "it is truncated: the header stops before its events";
+      return false;
+    }
+    if (r.line == "events") return true;
+    std::istringstream in(r.line);
+    std::string word, key;
+    int value = 0;
+    if (!(in >> word >> value) || word != "store" || !rest(in, key)) return bad("stored value");
+    h.store.emplace_back(std::move(key), value);
   }
-  if (r.line != "events") return bad("start of the events");
-  return true;
 }
 
 }  // namespace
@@ -264,6 +270,7 @@ bool RecordWriter::open(const fs::path& file, const RecordHeader& header, std::s
   line("start " + header.start);
   line(fmt::format("screen {} {}", num(header.screen.x), num(header.screen.y)));
   line("frame_s " + num(header.frame_seconds));
+  for (const auto& [key, value] : header.store) line(fmt::format("store {} {}", value, key));
   line("events");
   return !failed_;
 }

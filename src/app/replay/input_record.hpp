@@ -10,6 +10,7 @@
 //   start level 1                  "first", "scene NAME", "level N" or "tour T"
 //   screen 1280 720                window size in pixels
 //   frame_s 0.0166666675           the frame time of frames without a dt line
+//   store 2 levelUnlock            the store as the run found it, a line a key
 //   events
 //   120 mouse 0 1 640 360          frame, event, its values (names last)
 //   121 dt 0.0171
@@ -33,6 +34,7 @@ struct RecordHeader {
   std::string start = "first";
   Vec2 screen{1280, 720};
   float frame_seconds = 1.0f / 60.0f;
+  std::vector<std::pair<std::string, int>> store;
 };
 
 struct RecordFrame {

@@ -6,6 +6,7 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/store/store_system.hpp"
 
 namespace wh {
 
@@ -13,6 +14,8 @@ bool RunRecorder::start(World& world, const std::filesystem::path& file, RecordH
                         std::string* error) {
   world_ = &world;
   header.screen = world.system<Renderer>().window_size();
+  for (const auto& [key, value] : world.system<StoreSystem>().store().values())
+    header.store.emplace_back(key, value);
   if (!writer_.open(file, header, error)) return false;
   world.system<Input>().set_recording(true);
   return true;
@@ -49,6 +52,10 @@ bool RunReplayer::load(const std::filesystem::path& file, const std::filesystem:
 void RunReplayer::begin(World& world) {
   world_ = &world;
   world.system<Input>().set_replaying(true);
+  // The store as the recorded run found it: progress and settings steer the game.
+  Store& store = world.system<StoreSystem>().store();
+  store.delete_all();
+  for (const auto& [key, value] : record_.header.store) store.set(key, value);
 }
 
 float RunReplayer::before_frame(long index) {

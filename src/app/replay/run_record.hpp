@@ -12,7 +12,8 @@ class World;
 
 class RunRecorder {
  public:
-  // Turns the world's input recording on and writes the header.
+  // Turns the world's input recording on and writes the header, with the
+  // store as it is now: start before the first scene loads.
   bool start(World& world, const std::filesystem::path& file, RecordHeader header,
              std::string* error);
   // After each frame: its time and the events its start latched. Past
@@ -37,7 +38,7 @@ class RunReplayer {
   const RecordHeader& header() const { return record_.header; }
   long frames() const { return long(record_.frames.size()); }
   uint64_t recorded_state() const { return record_.end_state; }
-  // Live input off; the window size of the record.
+  // Live input off; the store replaced by the record's (before the first scene loads).
   void begin(World& world);
   // Before frame `index`: hands its events to the input and returns its time.
   float before_frame(long index);

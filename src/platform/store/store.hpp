@@ -54,6 +54,8 @@ class Store {
   bool has_pending() const;
 
   const std::filesystem::path& path() const { return path_; }
+  // Every key and value, as get() sees them (input records keep them).
+  const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
  private:
   void open();
