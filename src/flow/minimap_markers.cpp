@@ -46,7 +46,9 @@ void MinimapMarkers::place_player() {
   const MinimapFollow* follow = m ? m->get_component<MinimapFollow>() : nullptr;
   const Object* target = follow ? follow->get_target() : nullptr;
   UiBox box;
-  if (!marker || !camera || !target || !view || !world().system<Ui>().box_of(*view.get(), box)) {
+  // An empty placeholder is followed only until the player has something to move.
+  const bool shown = target && !target->components().empty();
+  if (!marker || !camera || !shown || !view || !world().system<Ui>().box_of(*view.get(), box)) {
     if (marker) marker->set_active(false);
     return;
   }

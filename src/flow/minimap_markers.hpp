@@ -1,9 +1,9 @@
 #pragma once
 // The markers over the minimap's picture: one for the object the minimap
-// follows, turned to its heading, and one for the current goal (the first
-// active object tagged `goalTag`), kept at the picture's edge when the goal
-// lies beyond it. Both are UI children of `view` (anchored at its centre);
-// `map` is the minimap camera with its MinimapFollow.
+// follows, turned to its heading (none while that is an empty placeholder), and one for the current
+// goal (the first active object tagged `goalTag`), kept at the picture's edge when the goal lies
+// beyond it. Both are UI children of `view` (anchored at its centre); `map` is the minimap camera
+// with its MinimapFollow.
 //
 //   {"type": "MinimapMarkers", "map": "Minimap/Map", "view": ".../MapView",
 //    "playerMarker": ".../MapView/Player", "goalMarker": ".../MapView/Goal"}

@@ -221,6 +221,32 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheGameplayScene) {
   expect_level_one_done(data, r);
 }
 
+// Seconds the autopilot drove with a vehicle in front, from its log line.
+double traffic_seconds(const std::string& out) {
+  const std::string key = "autopilot: traffic ahead for ";
+  const size_t at = out.find(key);
+  return at == std::string::npos ? -1 : std::stod(out.substr(at + key.size()));
+}
+
+TEST(WildhaulProgram, AutopilotDrivesLevelsOneAndSevenThroughTheCityTraffic) {
+  struct Case {
+    int level;
+    const char* limit;
+  };
+  for (const Case& c : {Case{1, "limit_s=180"}, Case{7, "limit_s=240"}}) {
+    SCOPED_TRACE(c.level);
+    TempDir data;
+    const ProgramRun r = run("--headless --speed 0 --autoplay --level " + std::to_string(c.level) +
+                             " --data-dir " + data.path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("level " + std::to_string(c.level) + " completed used_s="),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(c.limit), std::string::npos);
+    EXPECT_GT(traffic_seconds(r.out), 1) << "it met no traffic";
+  }
+}
+
 TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   TempDir data;
   const ProgramRun r = run("--headless --speed 0 --autoplay --data-dir " + data.path().string());
@@ -250,6 +276,36 @@ TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
       << "the dart was fired with the on-screen button";
   Store store(data.path() / "store.sqlite");
   EXPECT_EQ(store.get("levelUnlock"), 3);
+}
+
+// A tour from the gameplay scene: the autopilot walks the teacher to the cage
+// with the stick axes; the tour ends complete and changes no story progress.
+void expect_tour_done(int tour) {
+  TempDir data;
+  const ProgramRun r = run("--headless --speed 0 --autoplay --tour " + std::to_string(tour) +
+                           " --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("tour " + std::to_string(tour) + " completed used_s="), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("limit_s=150"), std::string::npos);
+  {
+    Store store(data.path() / "store.sqlite");
+    EXPECT_LE(store.get("levelUnlock", 1), 1) << "a tour unlocks no story level";
+  }
+  std::ostringstream events;
+  print_analytics(data.path(), events);
+  EXPECT_NE(events.str().find("level_complete1"), std::string::npos) << events.str();
+  EXPECT_NE(events.str().find("\"level_index\":" + std::to_string(tour + 1)), std::string::npos)
+      << events.str();
+}
+
+// Tour 0 starts with the bus arrival, tour 3 directly.
+TEST(WildhaulProgram, AutopilotCompletesTourZero) {
+  expect_tour_done(0);
+}
+
+TEST(WildhaulProgram, AutopilotCompletesTourThree) {
+  expect_tour_done(3);
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 
 #include "app/autopilot/hunt_player.hpp"
 #include "app/autopilot/route_driver.hpp"
+#include "app/autopilot/walk_driver.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 
 namespace wh {
 
 class AutopilotRoute;
+class AutopilotWalk;
 class Object;
 class World;
 
@@ -60,16 +62,25 @@ class Autopilot : public System {
   void start_level_run();
   void drive();
   bool hunt();  // on foot, while a hunt of the level is out
+  bool walk();  // a tour: the teacher along the walking route hint
   void report(bool completed);
   void give_up(const std::string& why);
   void release_axes();
   AutopilotRoute* active_route() const;
+  float traffic_gap(const Object& vehicle, float speed);
 
   World& world_;
   Plan plan_;
   RouteDriver driver_;
   HuntPlayer hunter_;
   const AutopilotRoute* driving_ = nullptr;
+  WalkDriver walker_;
+  const AutopilotWalk* walking_ = nullptr;
+  static constexpr double HELD_PATIENCE = 8;  // game seconds at a standstill behind traffic
+  static constexpr double EDGE_ON = 4;        // game seconds of not braking for it then
+  double held_since_ = 0;
+  double ignore_traffic_until_ = -1;
+  double traffic_seconds_ = 0;  // game seconds with a vehicle in front, this level
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started
   double last_tap_ = -1e9;
