@@ -30,7 +30,7 @@ TEST(Level7Content, StartsTheDriveWithItsBriefingInTheTrafficOfTheCity) {
   EXPECT_GT(Timer::Instance->totalTime, 225);
   EXPECT_LT(Timer::Instance->totalTime, 240);
   EXPECT_TRUE(Timer::Instance->startTimer);
-  EXPECT_EQ(std::string(w.get("/Canvas/Instruction/Line")->get_component<Text>()->text)
+  EXPECT_EQ(std::string(w.get("/Canvas/InstructionHolder/Instruction/Line")->get_component<Text>()->text)
                 .rfind("Drive the truck", 0),
             0u);
   EXPECT_FLOAT_EQ(w.get("/Canvas/pnGamePlay/CarControls")->node().local_position().y,
