@@ -27,21 +27,25 @@ void write_file(const fs::path& p, const std::string& text) {
 
 TEST(Replay, ARecordedAutopilotRunReplaysToTheSameState) {
   // From the first screen: the autopilot's taps on the menus' buttons, then
-  // level 1 driven with the scripted axes.
+  // level 1's opening and its drive with the scripted axes, for 60 seconds
+  // (the whole level costs minutes in the sanitizer build).
   ScratchDir dir;
   const std::string rec = (dir.path() / "run.rec").string();
-  const ProgramOutput played = run_wildhaul("--headless --speed 0 --autoplay --record " + rec +
-                                            " --data-dir " + (dir.path() / "a").string());
-  ASSERT_EQ(played.code, 0) << played.out;
-  ASSERT_NE(played.out.find("level 1 completed"), std::string::npos);
+  const ProgramOutput played =
+      run_wildhaul("--headless --speed 0 --autoplay --frames 3600 --record " + rec +
+                   " --data-dir " + (dir.path() / "a").string());
+  // Stopped in the middle of level 1, the autopilot has finished no level: exit 1.
+  ASSERT_EQ(played.code, 1) << played.out;
+  ASSERT_NE(played.out.find("scene \"GamePlay\" loaded"), std::string::npos) << played.out;
   const std::string text = read_file(rec);
   EXPECT_NE(text.find(" mouse 0 1 "), std::string::npos) << "the taps are in the record";
+  EXPECT_NE(text.find(" sa 1 Vertical"), std::string::npos) << "and the throttle";
 
   const ProgramOutput replayed =
       run_wildhaul("--speed 0 --replay " + rec + " --data-dir " + (dir.path() / "b").string());
   EXPECT_EQ(replayed.code, 0) << replayed.out;
-  EXPECT_NE(replayed.out.find("the state matches the record"), std::string::npos) << replayed.out;
-  EXPECT_EQ(summary_value(replayed.out, "frames"), summary_value(played.out, "frames"));
+  EXPECT_NE(replayed.out.find("3600 frames, the state matches the record"), std::string::npos)
+      << replayed.out;
   EXPECT_EQ(summary_value(replayed.out, "state"), summary_value(played.out, "state"));
   EXPECT_EQ(replayed.out.find("autopilot:"), std::string::npos) << "the record drives, not it";
 }
