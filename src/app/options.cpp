@@ -43,12 +43,14 @@ int bad(const std::string& why) {
 std::string usage() {
   return "usage: wildhaul [analytics] [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
          "                [--content DIR] [--scene NAME] [--level N | --tour T] [--autoplay]\n"
-         "                [--speed X] [--screenshot FILE]\n"
+         "                [--speed X] [--screenshot FILE] [--record FILE] [--replay FILE]\n"
+         "                [--soak MINUTES]\n"
          "       wildhaul --help | --version\n";
 }
 
 int parse_options(int argc, char** argv, Options& o) {
   o.command = "play";
+  bool seed_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     auto value = [&](std::string_view& out) {
@@ -75,6 +77,7 @@ int parse_options(int argc, char** argv, Options& o) {
       o.frames = n;
     } else if (a == "--seed") {
       if (!value(v) || !parse_number(v, o.seed)) return bad("--seed needs a whole number");
+      seed_given = true;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return bad("--data-dir needs a directory");
       o.data_dir = std::string(v);
@@ -98,11 +101,42 @@ int parse_options(int argc, char** argv, Options& o) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return bad("--screenshot needs a file");
       o.screenshot = std::string(v);
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return bad("--record needs a file");
+      o.record = std::string(v);
+    } else if (a == "--soak") {
+      if (!value(v) || !parse_float(v, o.soak_minutes) || !(o.soak_minutes > 0))
+        return bad("--soak needs minutes > 0");
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return bad("--replay needs a file");
+      o.replay = std::string(v);
     } else {
       return bad("unknown option '" + std::string(a) + "'");
     }
   }
   if (o.level && o.tour) return bad("--level and --tour exclude each other");
+  if (!o.replay.empty()) {
+    // The record holds where the run started, its seed and all of its input.
+    if (o.autoplay || o.level || o.tour || !o.scene.empty() || seed_given)
+      return bad("--replay excludes --autoplay, --level, --tour, --scene and --seed");
+    o.headless = true;
+    // The record brings its own store: keep the player's data out of it.
+    o.scratch_data_dir = o.data_dir.empty();
+  }
+  if (o.soak_minutes > 0) {
+    // It picks its levels itself and plays each to its end.
+    if (o.autoplay || o.level || o.tour || !o.scene.empty() || o.frames || !o.replay.empty() ||
+        !o.record.empty())
+      return bad(
+          "--soak excludes --autoplay, --level, --tour, --scene, --frames, --record and "
+          "--replay");
+    o.headless = true;
+  }
+  if (o.scratch_data_dir) {
+    char tmpl[] = "/tmp/wildhaul-replay-XXXXXX";
+    if (!mkdtemp(tmpl)) return bad("--replay: no scratch folder for its data; give --data-dir");
+    o.data_dir = tmpl;
+  }
   if (o.data_dir.empty()) o.data_dir = default_data_dir();
   if (o.content_dir.empty()) o.content_dir = default_content_dir(argv[0]);
   return -1;

@@ -19,7 +19,11 @@ struct Options {
   bool autoplay = false;
   float speed = 1.0f;  // headless: multiples of real time, 0 = as fast as possible
   std::filesystem::path screenshot;
-  std::string command;  // "play" or "analytics"
+  std::filesystem::path record;   // write this run's input record here
+  std::filesystem::path replay;   // play this input record (headless) instead
+  bool scratch_data_dir = false;  // a replay without --data-dir: a fresh folder, removed after
+  float soak_minutes = 0;         // > 0: the autopilot plays every playable level in a loop
+  std::string command;            // "play" or "analytics"
 };
 
 // Fills `options`; returns -1 to go on, or the exit code (0 for --help, 2 for bad usage).

@@ -9,6 +9,7 @@
 
 #include "app/autopilot/autopilot.hpp"
 #include "app/content_check.hpp"
+#include "app/replay/run_record.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "flow/settings.hpp"
@@ -27,7 +28,13 @@ constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 }  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
-Runner::~Runner() = default;
+Runner::~Runner() {
+  world_.reset();
+  if (options_.scratch_data_dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(options_.data_dir, ec);
+  }
+}
 
 bool Runner::open_world() {
   std::error_code ec;
@@ -50,12 +57,16 @@ bool Runner::open_world() {
 
 bool Runner::open_display() {
   DisplayOptions display;
+  if (replayer_) {
+    display.width = int(replayer_->header().screen.x);
+    display.height = int(replayer_->header().screen.y);
+  }
   if (!options_.headless)
     display.mode = DisplayMode::Window;
   else if (!options_.screenshot.empty())
     display.mode = DisplayMode::Offscreen;
   else
-    return true;
+    return world_->system<Renderer>().open(display);  // no display: only its size
   std::string error;
   Renderer& renderer = world_->system<Renderer>();
   if (!renderer.open(display, &error)) {
@@ -112,6 +123,7 @@ bool Runner::load_first_scene() {
 }
 
 int Runner::run() {
+  if (!options_.replay.empty() && !load_replay()) return 1;
   if (!open_world()) return 1;
   if (std::string error; !check_required_content(*world_, error)) {
     Log::error("cannot start: {}", error);
@@ -119,6 +131,8 @@ int Runner::run() {
   }
   if (!open_display()) return 1;
   Settings::apply(*world_);
+  if (options_.soak_minutes > 0) return run_soak();
+  if (!start_recording()) return 1;
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();
@@ -171,8 +185,11 @@ int Runner::run_frames() {
   Autopilot* autopilot = world_->find_system<Autopilot>();
   frame_ms_.reserve(1 << 16);
   while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {
+    if (replayer_ && frames_ >= replayer_->frames()) break;
     const auto frame_start = SteadyClock::now();
-    world_->step(next_frame_time());
+    const float dt = replayer_ ? replayer_->before_frame(frames_) : next_frame_time();
+    world_->step(dt);
+    if (recorder_) recorder_->after_frame(frames_, dt);
     if (drawing_ && frame_ms_.size() < frame_ms_.capacity())
       frame_ms_.push_back(
           std::chrono::duration<float, std::milli>(SteadyClock::now() - frame_start).count());
@@ -191,6 +208,7 @@ int Runner::run_frames() {
   }
   if (autopilot && !autopilot->succeeded()) code = 1;
   if (!options_.screenshot.empty() && !save_screenshot()) code = 1;
+  if (end_record_and_replay() != 0) code = 1;
   if (options_.headless) print_summary(wall);
   print_frame_times();
   return code;
@@ -221,9 +239,11 @@ void Runner::print_summary(double wall) const {
   getrusage(RUSAGE_SELF, &usage);
   const double sim = world_->clock().unscaled_time();
   std::printf(
-      "summary frames=%ld sim_s=%.1f wall_s=%.2f speedup=%.1f load_ms=%.0f peak_rss_mb=%.0f\n",
+      "summary frames=%ld sim_s=%.1f wall_s=%.2f speedup=%.1f load_ms=%.0f peak_rss_mb=%.0f "
+      "state=%016llx\n",
       frames_, sim, wall, wall > 0 ? sim / wall : 0.0,
-      gameplay_load_ms_ < 0 ? 0.0 : gameplay_load_ms_, double(usage.ru_maxrss) / 1024.0);
+      gameplay_load_ms_ < 0 ? 0.0 : gameplay_load_ms_, double(usage.ru_maxrss) / 1024.0,
+      static_cast<unsigned long long>(world_->state_hash()));
 }
 
 }  // namespace wh

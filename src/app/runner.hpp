@@ -11,6 +11,8 @@
 namespace wh {
 
 class World;
+class RunRecorder;
+class RunReplayer;
 
 class Runner {
  public:
@@ -23,6 +25,12 @@ class Runner {
   bool open_display();
   bool level_available() const;
   bool load_first_scene();
+  // Recording and replay of the run's input (app/replay).
+  bool load_replay();
+  bool start_recording();
+  int end_record_and_replay();
+  // Every playable level and tour by the autopilot, in a loop (runner_soak.cpp).
+  int run_soak();
   int run_frames();
   // Seconds of game frame to step next: fixed headless, measured in a window.
   float next_frame_time();
@@ -34,6 +42,8 @@ class Runner {
 
   Options options_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<RunReplayer> replayer_;
   long frames_ = 0;
   double gameplay_load_ms_ = -1;
   std::string last_scene_;

@@ -52,6 +52,22 @@ Object* find_button(World& world, const std::string& name) {
 
 }  // namespace
 
+void Autopilot::restart(Plan plan) {
+  finish_tap();
+  release_axes();
+  plan_ = plan;
+  driver_.reset();
+  driving_ = nullptr;
+  scene_.clear();
+  scene_since_ = 0;
+  last_tap_ = -1e9;
+  next_button_ = 0;
+  run_.reset();
+  levels_.clear();
+  failures_ = 0;
+  reported_ = pressed_next_ = done_ = false;
+}
+
 void Autopilot::begin_frame() {
   if (done_) return;
   finish_tap();

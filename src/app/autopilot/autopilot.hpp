@@ -36,6 +36,8 @@ class Autopilot : public System {
 
   explicit Autopilot(World& world) : world_(world) {}
   void configure(Plan plan) { plan_ = plan; }
+  // Plays again, from the scene loaded next, remembering nothing of before (soak runs).
+  void restart(Plan plan);
   int order() const override { return ORDER; }
   void begin_frame() override;
 

@@ -29,6 +29,7 @@ bool is_mouse_movement(AnalogAxis a) {
 }  // namespace
 
 Input::Input(World& world) : world_(world) {
+  script_.set_gate([this](const InputEvent& e) { return pass(e); });
   const auto file = world.config().content_dir / "input.json";
   std::string error;
   if (!load_map(file, &error))
@@ -51,6 +52,7 @@ void Input::set_map(InputMap map) {
 }
 
 void Input::begin_frame() {
+  latch_events();
   ads_ = world_.find_system<AdStage>();
   devices_.latch();
   script_.latch();
@@ -207,7 +209,7 @@ Input::LivePointer& Input::live_pointer(int id) {
   return live_pointers_.back();
 }
 
-void Input::feed_mouse_motion(Vec2 position, Vec2 delta) {
+void Input::apply_mouse_motion(Vec2 position, Vec2 delta) {
   devices_.add_analog(AnalogAxis::MouseX, delta.x);
   devices_.add_analog(AnalogAxis::MouseY, delta.y);
   LivePointer& p = live_pointer(MOUSE_POINTER);
@@ -216,7 +218,7 @@ void Input::feed_mouse_motion(Vec2 position, Vec2 delta) {
   pending_events_.push_back({MOUSE_POINTER, PointerPhase::Move, PointerButton::Primary, position});
 }
 
-void Input::feed_mouse_button(PointerButton b, bool down, Vec2 position) {
+void Input::apply_mouse_button(PointerButton b, bool down, Vec2 position) {
   LivePointer& p = live_pointer(MOUSE_POINTER);
   p.position = position;
   pointer_position_ = position;
@@ -242,7 +244,7 @@ int Input::touch_pointer(int64_t finger, bool make) {
   return id;
 }
 
-void Input::feed_touch(int64_t finger, PointerPhase phase, Vec2 position) {
+void Input::apply_touch(int64_t finger, PointerPhase phase, Vec2 position) {
   const int id = touch_pointer(finger, phase == PointerPhase::Down);
   if (id < 0) return;  // a move or lift of a finger we never saw go down
   LivePointer& p = live_pointer(id);
@@ -272,7 +274,7 @@ void Input::latch_pointers() {
                 [](const LivePointer& p) { return p.id != MOUSE_POINTER && !p.held; });
 }
 
-void Input::release_all() {
+void Input::apply_release_all() {
   devices_.release_all();
   mouse_primary_ = false;
   for (LivePointer& p : live_pointers_) {

@@ -23,6 +23,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 #include "platform/input/device_state.hpp"
+#include "platform/input/input_event.hpp"
 #include "platform/input/input_map.hpp"
 #include "platform/input/scripted_input.hpp"
 
@@ -104,16 +105,26 @@ class Input : public System {
   void handle_sdl_event(const void* sdl_event);
   bool open_gamepads();
 
-  void feed_key(Key k, bool down) { devices_.set_control(control_of(k), down); }
-  void feed_gamepad_button(GamepadButton b, bool down) {
-    devices_.set_control(control_of(b), down);
-  }
-  void feed_gamepad_axis(AnalogAxis a, float value) { devices_.set_analog(a, value); }
+  void feed_key(Key k, bool down);
+  void feed_gamepad_button(GamepadButton b, bool down);
+  void feed_gamepad_axis(AnalogAxis a, float value);
   void feed_mouse_motion(Vec2 position, Vec2 delta);
   void feed_mouse_button(PointerButton b, bool down, Vec2 position);
-  void feed_mouse_wheel(float steps) { devices_.add_analog(AnalogAxis::MouseWheel, steps); }
+  void feed_mouse_wheel(float steps);
   void feed_touch(int64_t finger, PointerPhase phase, Vec2 position);
   void release_all();
+  void release_gamepad();
+
+  // Recording and replay. Every feed above and every change of the scripted
+  // source is an InputEvent. Recording keeps the events that took effect;
+  // after a frame, latched_events() are those its start latched, in order.
+  // Replaying drops live events: the ones handed to replay_next_frame() take
+  // effect at the next frame's start instead, as if they had just arrived.
+  void set_recording(bool on);
+  void set_replaying(bool on) { replaying_ = on; }
+  bool replaying() const { return replaying_; }
+  void replay_next_frame(const std::vector<InputEvent>& events);
+  const std::vector<InputEvent>& latched_events() const { return latched_events_; }
 
  private:
   struct LivePointer {
@@ -141,6 +152,14 @@ class Input : public System {
   LivePointer& live_pointer(int id);
   int touch_pointer(int64_t finger, bool make);
   void update_touch_button();
+  // Recording and replay, in input_replay.cpp.
+  bool pass(const InputEvent& e);
+  void apply(const InputEvent& e);
+  void latch_events();
+  void apply_mouse_motion(Vec2 position, Vec2 delta);
+  void apply_mouse_button(PointerButton b, bool down, Vec2 position);
+  void apply_touch(int64_t finger, PointerPhase phase, Vec2 position);
+  void apply_release_all();
 
   World& world_;
   InputMap map_;
@@ -154,6 +173,12 @@ class Input : public System {
   std::vector<Pointer> pointers_;
   Vec2 pointer_position_{0};
   bool mouse_primary_ = false;
+  bool recording_ = false;
+  bool replaying_ = false;
+  bool applying_replay_ = false;
+  std::vector<InputEvent> recorded_;  // since the last latch
+  std::vector<InputEvent> replay_queue_;
+  std::vector<InputEvent> latched_events_;
   const AdStage* ads_ = nullptr;  // looked up each frame
   mutable std::set<std::string, std::less<>> warned_;
   std::unique_ptr<SdlDevices, SdlDevicesDeleter> sdl_;

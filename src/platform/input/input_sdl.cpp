@@ -205,7 +205,7 @@ void Input::handle_sdl_event(const void* sdl_event) {
       if (sdl_ && sdl_->pads.count(e.cdevice.which)) {
         SDL_GameControllerClose(sdl_->pads[e.cdevice.which]);
         sdl_->pads.erase(e.cdevice.which);
-        devices_.release_gamepad();
+        release_gamepad();
         Log::info("input: gamepad disconnected");
       }
       break;

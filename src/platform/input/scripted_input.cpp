@@ -2,8 +2,21 @@
 
 namespace wh {
 
+bool ScriptedInput::pass(InputEvent::Kind kind, std::string_view name, float value, bool down) {
+  if (!gate_) return true;
+  InputEvent e;
+  e.kind = kind;
+  e.name = std::string(name);
+  e.value = value;
+  e.down = down;
+  return gate_(e);
+}
+
 void ScriptedInput::set_axis(std::string_view name, float value) {
   auto it = axes_.find(name);
+  // Holding an axis where it is changes nothing: no event (records stay small).
+  if (it != axes_.end() && it->second == value) return;
+  if (!pass(InputEvent::Kind::ScriptAxis, name, value)) return;
   if (it == axes_.end())
     axes_.emplace(std::string(name), value);
   else
@@ -11,6 +24,10 @@ void ScriptedInput::set_axis(std::string_view name, float value) {
 }
 
 void ScriptedInput::set_button(std::string_view name, bool held) {
+  if (pass(InputEvent::Kind::ScriptButton, name, 0, held)) hold(name, held);
+}
+
+void ScriptedInput::hold(std::string_view name, bool held) {
   Button* b = find_button(name);
   if (!b) b = &buttons_.emplace(std::string(name), Button{}).first->second;
   b->want = held;
@@ -18,11 +35,13 @@ void ScriptedInput::set_button(std::string_view name, bool held) {
 }
 
 void ScriptedInput::press(std::string_view name) {
-  set_button(name, true);
+  if (!pass(InputEvent::Kind::ScriptPress, name)) return;
+  hold(name, true);
   find_button(name)->release_after_latch = true;
 }
 
 void ScriptedInput::clear() {
+  if (!pass(InputEvent::Kind::ScriptClear, {})) return;
   for (auto& [_, v] : axes_) v = 0;
   for (auto& [_, b] : buttons_) b.want = b.release_after_latch = false;
 }

@@ -3,9 +3,12 @@
 // It sits beside the devices: a scripted axis counts like one more device
 // axis of that name, a scripted button like one more control bound to it.
 // Changes take effect at the next frame's start, as device events do.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/input/input_event.hpp"
 
 namespace wh {
 
@@ -19,6 +22,11 @@ class ScriptedInput {
   void press(std::string_view name);
   // Lets go of every scripted axis and button.
   void clear();
+
+  // Every change asks the gate first (the input service records and replays
+  // through it); a change the gate refuses does not happen.
+  using Gate = std::function<bool(const InputEvent&)>;
+  void set_gate(Gate gate) { gate_ = std::move(gate); }
 
   void latch();
 
@@ -43,11 +51,14 @@ class ScriptedInput {
   template <class V>
   using Table = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
 
+  bool pass(InputEvent::Kind kind, std::string_view name, float value = 0, bool down = false);
+  void hold(std::string_view name, bool held);
   Button* find_button(std::string_view name);
   const Button* find_button(std::string_view name) const;
 
   Table<float> axes_;
   Table<Button> buttons_;
+  Gate gate_;
 };
 
 }  // namespace wh

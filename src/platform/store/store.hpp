@@ -61,6 +61,8 @@ class Store {
   const std::filesystem::path& path() const { return path_; }
   // The file was saved by a newer version of the game and is left untouched.
   bool written_by_newer() const { return written_by_newer_; }
+  // Every key and value, as get() sees them (input records keep them).
+  const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
  private:
   void open();
