@@ -218,6 +218,9 @@ def pedestrian(group_path, name):
                          hair=rng.choice(["#3a2a1a", "#1a1a1a", "#8a6a3a", "#c0a060"]),
                          height=1.0)["objects"][0]  # unscaled: cheaper to move
     fig["tag"] = "Pedestrian"
+    # Its limbs carry only meshes: nothing reads their pose but the drawing.
+    assert fig["components"][0]["type"] == "Animator"
+    fig["components"][0]["poseOnlyWhenDrawn"] = True
     fig["components"] += [
         {"type": "WaypointMover", "path": f"{group_path}/Path"},
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": [0.8, 1.6, 0.8]},

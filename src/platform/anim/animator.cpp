@@ -60,6 +60,7 @@ void Animator::on_enable() {
 }
 
 void Animator::on_disable() {
+  catch_up_pose();
   if (auto* s = world().find_system<AnimatorSystem>()) s->remove(this);
 }
 
@@ -107,6 +108,7 @@ void Animator::set_controller(std::shared_ptr<const AnimatorController> c) {
                object().name());
     return;
   }
+  catch_up_pose();
   prepared_ = true;
   install(c ? std::move(c) : std::make_shared<AnimatorController>());
 }
@@ -138,11 +140,13 @@ void Animator::bind_parts() {
 
 void Animator::rebind() {
   prepare();
+  catch_up_pose();
   bind_parts();
 }
 
 Object* Animator::part(std::string_view name) const {
   if (!compiled_) return nullptr;
+  self().catch_up_pose();
   const auto& names = compiled_->parts();
   for (size_t i = 0; i < names.size() && i < parts_.size(); ++i)
     if (names[i] == name) return parts_[i].object.get();
@@ -333,9 +337,22 @@ void Animator::evaluate(float dt) {
   if (!bound_) bind_parts();
   evaluating_ = true;
   for (LayerPlayer& l : layers_) l.evaluate(dt * speed, params_, *this);
-  apply_pose();
+  // The pose is a function of the layers' state alone, so a pose written later is the same.
+  if (poseOnlyWhenDrawn && !compiled_->has_ik_pass() &&
+      !world().system<AnimatorSystem>().drawing()) {
+    pose_held_ = true;
+  } else {
+    pose_held_ = false;
+    apply_pose();
+  }
   ik_pass();
   evaluating_ = false;
+}
+
+void Animator::catch_up_pose() {
+  if (!pose_held_) return;
+  pose_held_ = false;
+  apply_pose();
 }
 
 void Animator::sample_layer(const LayerPlayer::Sample& s) {

@@ -36,9 +36,14 @@ class Animator : public Component, private LayerEvents {
   std::string controller;
   ControllerDef definition;
   float speed = 1.0f;  // playback multiplier of every layer
+  // The parts carry only looks (no colliders, nothing reads them in play): while nothing is
+  // drawn, the pose is written only when drawing starts or something asks for a part (see
+  // AnimatorSystem::set_drawing). The state machine runs on all the same.
+  bool poseOnlyWhenDrawn = false;
 
   void describe(Fields& f) override {
-    f("controller", controller)("definition", definition)("speed", speed);
+    f("controller", controller)("definition", definition)("speed", speed)("poseOnlyWhenDrawn",
+                                                                          poseOnlyWhenDrawn);
   }
   std::string check() const override;
   void on_enable() override;
@@ -106,6 +111,8 @@ class Animator : public Component, private LayerEvents {
 
   // One frame of animation: state machines, pose, IK pass (the service calls it).
   void evaluate(float dt);
+  // Writes a pose that evaluate() held back, if any.
+  void catch_up_pose();
 
  private:
   struct BoundPart {
@@ -131,6 +138,7 @@ class Animator : public Component, private LayerEvents {
   bool prepared_ = false;
   bool bound_ = false;
   bool evaluating_ = false;
+  bool pose_held_ = false;  // the parts lag behind the state machine
   AnimatorParameters params_;
   std::vector<LayerPlayer> layers_;
   // [layer][state] -> behaviours of that state, in the order attached.

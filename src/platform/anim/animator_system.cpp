@@ -77,6 +77,14 @@ size_t AnimatorSystem::animator_count() const {
                               [](Animator* a) { return a != nullptr; }));
 }
 
+void AnimatorSystem::set_drawing(bool on) {
+  if (drawing_ == on) return;
+  drawing_ = on;
+  if (!on) return;
+  for (size_t i = 0; i < animators_.size(); ++i)
+    if (Animator* a = animators_[i]) a->catch_up_pose();
+}
+
 void AnimatorSystem::after_update() {
   const float dt = world_.clock().delta_time();
   evaluating_ = true;

@@ -27,6 +27,11 @@ class AnimatorSystem : public System {
   void remove(Animator* a);
   size_t animator_count() const;
 
+  // Whether frames are drawn (on until told otherwise). While off, animators marked
+  // poseOnlyWhenDrawn hold back their poses; switching it on writes them.
+  void set_drawing(bool on);
+  bool drawing() const { return drawing_; }
+
   // content/animators/NAME.json, compiled; null with `error` set on a fault.
   // Names are plain file names (letters, digits, '_', '-').
   std::shared_ptr<const AnimatorController> controller(std::string_view name, std::string& error);
@@ -43,6 +48,7 @@ class AnimatorSystem : public System {
   std::vector<Animator*> animators_;  // null holes while evaluating
   bool evaluating_ = false;
   bool has_holes_ = false;
+  bool drawing_ = true;
   // Faults are kept too, so a bad file is read and reported once.
   struct ControllerEntry {
     std::shared_ptr<const AnimatorController> controller;

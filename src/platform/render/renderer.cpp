@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/anim/animator_system.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/blob_pass.hpp"
@@ -460,6 +461,8 @@ void Renderer::begin_frame() {
 void Renderer::render() {
   const float dt = impl_->world.clock().delta_time();
   for (ParticleEmitter* e : impl_->scene.emitters()) e->simulate(dt);
+  // Figures whose looks alone follow their animation are posed only when drawn.
+  if (auto* anim = impl_->world.find_system<AnimatorSystem>()) anim->set_drawing(impl_->gpu);
   if (impl_->gpu)
     impl_->draw_frame();
   else

@@ -1,8 +1,10 @@
 // Poses: clips move the named parts from their rest pose, walk swings the
 // legs with a speed from a parameter, cross-fades and layers blend.
 #include <algorithm>
+#include <string>
 
 #include "anim_fixture.hpp"
+#include "platform/anim/animator_system.hpp"
 
 namespace wh::test {
 namespace {
@@ -123,6 +125,49 @@ TEST_F(PoseTest, PosesDoNotAccumulateAndPauseHoldsThem) {
   tw->clock().set_time_scale(0);
   tw.step(5, DT);
   EXPECT_FLOAT_EQ(a.current_state_info().normalized_time, t);
+}
+
+TEST_F(PoseTest, AFigurePosedOnlyWhenDrawnRunsOnUnseenAndIsPosedOnceDrawingStarts) {
+  Animator& a = load_figure(std::string(R"("poseOnlyWhenDrawn": true, "definition": )") + NOD);
+  AnimatorSystem& anims = tw->system<AnimatorSystem>();
+  tw.step(1, DT);
+  EXPECT_NEAR(euler("LeftLeg").x, -30.0f, 0.01f) << "posed while frames are drawn";
+  anims.set_drawing(false);
+  a.set_bool("Nod", true);
+  tw.step(12, DT);  // through the one-second fade
+  EXPECT_TRUE(a.current_state_info().is_name("Nod")) << "the state machine runs on";
+  EXPECT_FALSE(a.is_in_transition());
+  EXPECT_NEAR(euler("LeftLeg").x, -30.0f, 0.01f) << "the parts keep the last pose written";
+  EXPECT_NEAR(euler("Head").x, 0.0f, 0.01f);
+  anims.set_drawing(true);
+  EXPECT_NEAR(euler("Head").x, 40.0f, 0.01f) << "drawing writes the held pose at once";
+  EXPECT_NEAR(euler("LeftLeg").x, 0.0f, 0.01f);
+  EXPECT_NEAR(part("Hips").node().local_position().y, 0.5f, 1e-4f);
+}
+
+TEST(HeldPoseTest, OnlyAMarkedFigureWithoutAnIkPassHoldsItsPoseAndAskingForAPartWritesIt) {
+  const std::string nod_ik = std::string(R"({"ik_pass": true, )") + (NOD + 1);
+  struct Case {
+    const char* name;
+    std::string fields;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"marked", std::string(R"("poseOnlyWhenDrawn": true, "definition": )") + NOD, true},
+      {"not marked", std::string(R"("definition": )") + NOD, false},
+      {"with an IK pass", R"("poseOnlyWhenDrawn": true, "definition": )" + nod_ik, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld world;
+    world.load(figure_scene(c.fields));
+    world->system<AnimatorSystem>().set_drawing(false);
+    world.step(1, DT);
+    Node& leg = find_part(world, "LeftLeg").node();
+    EXPECT_NEAR(leg.local_euler().x, c.holds ? 0.0f : 330.0f, 0.01f);
+    Animator* a = world->find("Figure")->get_component<Animator>();
+    ASSERT_EQ(a->part("LeftLeg"), &find_part(world, "LeftLeg"));
+    EXPECT_NEAR(leg.local_euler().x, 330.0f, 0.01f) << "posed when a part is asked for";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The renderer drawing offscreen on the machine's software OpenGL.
 #include <gtest/gtest.h>
 
+#include "platform/anim/animator.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -103,6 +104,41 @@ TEST(Offscreen, AShapeCarriedIntoViewFromAfarIsDrawnThere) {
     ASSERT_TRUE(r.read_frame(image));
     EXPECT_GT(find_pixels(image, is_red).count, 400);
   }
+}
+
+TEST(Offscreen, AFigurePosedOnlyWhenDrawnIsDrawnInThePoseItReachedUnseen) {
+  TestWorld w;
+  w.load(std::string(R"({"objects": [
+    {"name": "Cam", "position": [0, 1, -10],
+     "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": )") +
+         SKY + R"(}]},
+    {"name": "Figure", "components": [{"type": "Animator", "poseOnlyWhenDrawn": true,
+      "definition": {"parameters": [{"name": "Come", "type": "bool"}],
+        "clips": [{"name": "come", "channels": [{"part": "Box", "position": [-5000, 1, 0]}]}],
+        "states": [{"name": "Away"}, {"name": "Here", "clip": "come"}],
+        "transitions": [{"from": "Away", "to": "Here", "duration": 0,
+                         "conditions": [{"parameter": "Come", "mode": "true"}]}]}}],
+     "children": [{"name": "Box", "position": [5000, 0, 0], "scale": 2,
+       "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0]}]}]}]})");
+  Renderer& r = w->system<Renderer>();
+  w.step(2);
+  Animator* a = w.get("Figure")->get_component<Animator>();
+  a->set_bool("Come", true);
+  w.step(2);
+  ASSERT_TRUE(a->current_state_info().is_name("Here"));
+  EXPECT_NEAR(w.get("Box")->node().local_position().x, 5000.0f, 1e-3f)
+      << "nothing is drawn: the pose waits";
+  DisplayOptions options;
+  options.mode = DisplayMode::Offscreen;
+  options.width = 320;
+  options.height = 180;
+  std::string error;
+  ASSERT_TRUE(r.open(options, &error)) << error;
+  w.step();
+  EXPECT_NEAR(w.get("Box")->node().local_position().x, 0.0f, 1e-3f);
+  FrameImage image;
+  ASSERT_TRUE(r.read_frame(image));
+  EXPECT_GT(find_pixels(image, is_red).count, 400);
 }
 
 TEST(Offscreen, AMirroredShapeIsStillDrawnFromOutside) {
