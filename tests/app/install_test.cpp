@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_support.hpp"
 #include "platform/render/image_file.hpp"
 
 namespace wh::test {
@@ -19,22 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shell {
-  int code = -1;
-  std::string out;  // stdout and stderr
-};
+using Shell = ProgramOutput;
 
-Shell sh(const std::string& cmd) {
-  Shell r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Shell sh(const std::string& cmd) { return run_shell(cmd); }
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p);

@@ -15,11 +15,10 @@ struct ProgramOutput {
   std::string out;  // stdout and stderr
 };
 
-// `env`: "NAME=value ..." set for this run only.
-inline ProgramOutput run_wildhaul_env(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " " + std::string(WH_WILDHAUL) + " " + args + " 2>&1";
+// Runs a shell command line and keeps what it prints on stdout and stderr.
+inline ProgramOutput run_shell(const std::string& command) {
   ProgramOutput r;
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
   size_t n;
@@ -27,6 +26,11 @@ inline ProgramOutput run_wildhaul_env(const std::string& env, const std::string&
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// `env`: "NAME=value ..." set for this run only.
+inline ProgramOutput run_wildhaul_env(const std::string& env, const std::string& args) {
+  return run_shell(env + " " + std::string(WH_WILDHAUL) + " " + args);
 }
 
 inline ProgramOutput run_wildhaul(const std::string& args) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_support.hpp"
 #include "platform/render/image_file.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/store/store.hpp"
@@ -22,23 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int code = -1;
-  std::string out;  // stdout and stderr
-};
+using ProgramRun = ProgramOutput;
 
-ProgramRun run(const std::string& args) {
-  const std::string cmd = std::string(WH_WILDHAUL) + " " + args + " 2>&1";
-  ProgramRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ProgramRun run(const std::string& args) { return run_wildhaul(args); }
 
 // The number printed right after `key` in `text`; NaN when the key is missing.
 double number_after(const std::string& text, const std::string& key) {

@@ -8,19 +8,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string escape_token(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
 // Builds the document from the parser's events, knowing at each step the
 // JSON pointer of the value that comes next.
 class Builder : public nlohmann::json_sax<json> {
@@ -67,7 +54,7 @@ class Builder : public nlohmann::json_sax<json> {
     if (stack_.empty()) return "/";
     const Open& top = stack_.back();
     const std::string step =
-        top.node->is_array() ? std::to_string(top.node->size()) : escape_token(key_);
+        top.node->is_array() ? std::to_string(top.node->size()) : json_pointer_token(key_);
     return top.pointer + "/" + step;
   }
 
@@ -130,6 +117,19 @@ bool parse_content_json(std::string_view text, std::string_view label, json& doc
   }
   doc = std::move(parsed);
   return true;
+}
+
+std::string json_pointer_token(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
 }
 
 }  // namespace wh

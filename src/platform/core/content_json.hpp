@@ -18,4 +18,7 @@ constexpr int MAX_CONTENT_DEPTH = 128;
 bool parse_content_json(std::string_view text, std::string_view label, nlohmann::json& doc,
                         std::string& error);
 
+// One key as a JSON pointer token ('~' and '/' escaped).
+std::string json_pointer_token(std::string_view key);
+
 }  // namespace wh

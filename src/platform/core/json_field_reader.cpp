@@ -1,5 +1,7 @@
 #include "platform/core/json_field_reader.hpp"
 
+#include "platform/core/content_json.hpp"
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -8,19 +10,6 @@
 
 namespace wh {
 namespace {
-
-std::string escape_pointer(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -92,7 +81,7 @@ const nlohmann::json* JsonFieldReader::lookup(std::string_view name, std::string
   if (!error_.empty()) return nullptr;
   Frame& f = stack_.back();
   if (!f.node) return nullptr;
-  pointer = f.pointer + "/" + escape_pointer(name);
+  pointer = f.pointer + "/" + json_pointer_token(name);
   if (f.node->is_array()) {
     const size_t index = std::strtoul(std::string(name).c_str(), nullptr, 10);
     return index < f.node->size() ? &(*f.node)[index] : nullptr;
@@ -186,7 +175,7 @@ void JsonFieldReader::visit_ref(std::string_view name, const RefTarget& ref) {
   if (!error_.empty()) return;
   if (!j || j->is_null()) {
     if (ref.required) {
-      if (p.empty()) p = stack_.back().pointer + "/" + escape_pointer(name);
+      if (p.empty()) p = stack_.back().pointer + "/" + json_pointer_token(name);
       fail(p, "missing required reference");
     }
     return;
@@ -231,7 +220,7 @@ void JsonFieldReader::check_unknown(const Frame& f) {
   if (!f.node || !f.node->is_object()) return;
   for (auto it = f.node->begin(); it != f.node->end(); ++it)
     if (!f.used.count(it.key()))
-      return fail(f.pointer + "/" + escape_pointer(it.key()), "unknown field");
+      return fail(f.pointer + "/" + json_pointer_token(it.key()), "unknown field");
 }
 
 std::string JsonFieldReader::first_unknown(
