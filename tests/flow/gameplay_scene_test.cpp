@@ -113,8 +113,9 @@ TEST_F(GamePlayScene, HoldsTenStoryLevelsAndFiveToursWithTheirLimits) {
   EXPECT_TRUE(lm.respawnPlayer);
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(lm.Levels[i]->active_self(), i == 0) << "level 1 is the stored default";
-    // Levels 1 and 2 have their content; the others stay empty until their missions come.
-    EXPECT_EQ(lm.Levels[i]->children().empty(), i > 1) << "story level " << i + 1;
+    // The levels with content hold it; the others stay empty until their missions come.
+    const bool has_content = i < 3;
+    EXPECT_EQ(lm.Levels[i]->children().empty(), !has_content) << "story level " << i + 1;
     EXPECT_NE(lm.playerSpawns[i].get(), nullptr);
   }
   for (const ObjRef& t : lm.TourLevels) EXPECT_FALSE(t->active_self());

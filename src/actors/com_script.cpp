@@ -1,4 +1,4 @@
-#include "missions/com_script.hpp"
+#include "actors/com_script.hpp"
 
 #include "platform/physics/rigid_body.hpp"
 
