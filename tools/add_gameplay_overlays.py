@@ -8,7 +8,8 @@ import json
 from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
-LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level3": "Level3"}
+LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level3": "Level3",
+                   "Level5": "Level5"}
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):

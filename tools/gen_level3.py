@@ -17,6 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gen_level2 as l2  # noqa: E402
 import gen_world as world  # noqa: E402
+import levels_common as common  # noqa: E402
 
 ROOT = "Level3"
 ROAD_Z = world.EAST_ROAD_Z
@@ -86,15 +87,8 @@ def scene_cameras():
 
 
 def level():
-    x, y, z = JEEP_START
     cam, new_pos, new_rot = scene_cameras()
-    children = [
-        {"name": "Start", "components": [{"type": "Level2StartMechanism", "Jeep": p("Jeep")}]},
-        {"name": "Jeep", "template": "Jeep", "tag": "Player", "position": list(JEEP_START),
-         "rotation": [0, 90, 0]},
-        {"name": "JeepCam", "position": [x - 8, 3.5, z],
-         "components": [{"type": "Camera", "fieldOfView": 60, "depth": 1, "farClipPlane": 1200},
-                        {"type": "ChaseCamera", "target": p("Jeep")}]},
+    children = common.jeep(ROOT, JEEP_START) + [
         l2.arrows("Arrows", JEEP_ROUTE),
         l2.route_hint("AutopilotRoute", p("Jeep"), JEEP_ROUTE),
         l2.parking("VillageParking", PARK, (10, 4, 10), {
@@ -105,7 +99,7 @@ def level():
         {"name": "Villager", "template": "Villager", "position": list(VILLAGER),
          "rotation": [0, 180, 0]},
         cam,
-    ] + anim_jeep() + rhino()
+    ] + anim_jeep() + rhino() + [common.briefing(BRIEFING)]
     return {"objects": [{"name": ROOT, "children": children}]}
 
 
