@@ -9,7 +9,7 @@ from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
 LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level3": "Level3",
-                   "Level5": "Level5"}
+                   "Level5": "Level5", "Level6": "Level6"}
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):
