@@ -9,7 +9,9 @@ from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
 LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level3": "Level3",
-                   "Level5": "Level5", "Level6": "Level6"}
+                   "Level5": "Level5", "Level6": "Level6",
+                   "Level4": "Level4",
+                   "Level8": "Level8", "Level9": "Level9", "Level10": "Level10"}
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):

@@ -54,3 +54,80 @@ def jeep(root, start, yaw=90):
          "components": [{"type": "Camera", "fieldOfView": 60, "depth": 1, "farClipPlane": 1200},
                         {"type": "ChaseCamera", "target": f"{root}/Jeep"}]},
     ]
+
+
+def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
+    """The crane yard of level 2 under `root`, the cage holding a sleeping
+    `caged_template`; with `trailer` the drivable truck is the truck with
+    its trailer, the minimap following the truck."""
+    yard = retarget_yard(root)
+    cage = next(c for c in yard["children"] if c["name"] == "Cage")
+    for c in cage["children"]:
+        if c["name"] == "SleepingDeer":
+            c.update({"name": "SleepingAnimal", "template": caged_template,
+                      "scale": [caged_scale] * 3})
+    if trailer:
+        crane = next(c for c in yard["children"] if c["name"] == "Crane")
+        anim = crane["components"][0]
+        anim["isTrailer"] = True
+        anim["TrailerTruck"] = f"{root}/CraneYard/TransportTruck/Truck"
+        truck = next(c for c in yard["children"] if c["name"] == "TransportTruck")
+        truck["template"] = "TruckTrailer"
+        truck.pop("tag", None)  # the truck inside carries the player tag
+        body = f"{root}/CraneYard/TransportTruck/Truck"
+        for c in yard["children"]:
+            if c["name"] == "TruckCam":
+                c["components"][1]["target"] = body
+            if c["name"] == "TruckRoute":
+                c["components"][0]["vehicle"] = body
+    return yard
+
+
+def retarget_yard(root):
+    l2.hang_magnet()
+    return l2.retarget(l2.crane_yard(), f"{l2.ROOT}/", f"{root}/")
+
+
+def hunt_level(root, briefing_text, message, route, park, hunter_at, target, firing_point,
+               others=(), yard=None):
+    """The children of a hunting level root: the jeep and its route, the
+    parking that hands over to the hunter, the target animal (already made,
+    named by path in `target`), other content, the next task that swaps the
+    hunter for the crane yard, and the briefing."""
+    children = jeep(root, l2.JEEP_START) + [
+        l2.arrows("Arrows", route),
+        l2.route_hint("AutopilotRoute", f"{root}/Jeep", route),
+        l2.parking("HuntParking", park, (10, 4, 10), {
+            "type": "Level2Parking", "VehicleCam": f"{root}/JeepCam",
+            "ShootingObj": f"{root}/Shooter", "Message": message}),
+        shooter(root, hunter_at),
+        hunt_hint(root, target, firing_point),
+    ] + list(others)
+    if yard is not None:
+        children += [{"name": "NextTask", "active": False, "components": [
+            {"type": "Level6NextTask", "Task1": f"{root}/Shooter",
+             "Task2": f"{root}/CraneYard"}]}, yard]
+    children.append(briefing(briefing_text))
+    return {"objects": [{"name": root, "children": children}]}
+
+
+def animal(root, name, template, pos, behaviour, path=None, cam=None, yaw=0, extra=None,
+           walk=0.8, run=4):
+    """An animal of `template` at `pos`; huntable ones (behaviour 0 idle, 1
+    walking) get a close-up camera `cam` (from, look-at) and the next task,
+    innocent ones (2) walk their path and must not be hit."""
+    comps = []
+    if path:
+        comps.append({"type": "WaypointMover", "enabled": behaviour != 0,
+                      "path": f"{root}/{path}", "speed": walk if behaviour else run,
+                      "face_direction": True})
+    ai = {"type": "AnimalAI", "AnimalBehaviour": behaviour, "Walkspeed": walk, "Runspeed": run}
+    out = []
+    if behaviour != 2:
+        ai.update({"MyCam": f"{root}/{name}Cam", "NextTaskGenerator": f"{root}/NextTask"})
+        out.append(l2.camera(f"{name}Cam", cam[0], cam[1], fov=48, depth=3))
+    ai.update(extra or {})
+    comps.append(ai)
+    out.insert(0, {"name": name, "template": template, "tag": "Animal",
+                   "position": list(pos), "rotation": [0, yaw, 0], "components": comps})
+    return out

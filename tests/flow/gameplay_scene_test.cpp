@@ -114,7 +114,7 @@ TEST_F(GamePlayScene, HoldsTenStoryLevelsAndFiveToursWithTheirLimits) {
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(lm.Levels[i]->active_self(), i == 0) << "level 1 is the stored default";
     // The levels with content hold it; the others stay empty until their missions come.
-    const bool has_content = i < 3 || i == 4 || i == 5;
+    const bool has_content = i != 6;
     EXPECT_EQ(lm.Levels[i]->children().empty(), !has_content) << "story level " << i + 1;
     EXPECT_NE(lm.playerSpawns[i].get(), nullptr);
   }
