@@ -8,10 +8,12 @@ import json
 from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
-LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level3": "Level3",
-                   "Level5": "Level5", "Level6": "Level6",
-                   "Level4": "Level4",
-                   "Level8": "Level8", "Level9": "Level9", "Level10": "Level10"}
+LEVEL_TEMPLATES = {f"Level{n}": f"Level{n}" for n in range(1, 11)}
+# Tour roots under "Tours" that hold their content (tools/gen_tours.py).
+TOUR_TEMPLATES = {f"Tour{t}": f"Tour{t}" for t in range(5)}
+# Shared content laid over the world, right after it (tools/gen_traffic.py: the
+# city's traffic and pedestrians, water, the zoo gate's pole).
+SHARED_TEMPLATES = ["CityLife"]
 
 
 def rect(amin, amax, size, pivot=(0.5, 0.5)):
@@ -46,16 +48,51 @@ def overlay():
 
 
 def instruction_panel():
-    return {"name": "Instruction", "position": [0, 255, 0], "components": [
-        rect((0.5, 1), (0.5, 1), (820, 86), pivot=(0.5, 1)),
+    """The instruction line, held below the countdown: the line slides between
+    its holder's top (shown) and out of view above the screen (hidden)."""
+    line = {"name": "Instruction", "position": [0, 255, 0], "components": [
+        rect((0.5, 1), (0.5, 1), (760, 86), pivot=(0.5, 1)),
         {"type": "Image", "color": "#1b2b1fd8"},
         {"type": "AudioSource", "clip": "letter", "playOnAwake": False, "volume": 0.5},
-        {"type": "RuntimeInstruction", "messagetext": "Canvas/Instruction/Line",
+        {"type": "RuntimeInstruction", "messagetext": "Canvas/InstructionHolder/Instruction/Line",
          "sound": "letter", "letterPause": 0.2}],
         "children": [{"name": "Line", "components": [
             rect((0, 0), (1, 1), (-40, -16)),
             {"type": "Text", "text": "", "fontSize": 30, "bold": True, "color": "#fff4c0",
              "alignment": "MiddleCenter"}]}]}
+    return {"name": "InstructionHolder", "position": [0, -92, 0], "components": [
+        rect((0.5, 1), (0.5, 1), (760, 0), pivot=(0.5, 1))], "children": [line]}
+
+
+def teacher_controls(group):
+    """The teacher's stick and a look area on the right, in the slid-out group."""
+    group["children"] = [
+        {"name": "Stick", "position": [60, 40, 0], "components": [
+            rect((0, 0), (0, 0), (240, 240), pivot=(0, 0)),
+            {"type": "OnScreenStick", "horizontalAxisName": "teachHor",
+             "verticalAxisName": "teachVert"}]},
+        {"name": "Look", "components": [
+            rect((0.45, 0), (1, 1), (0, 0)),
+            {"type": "TouchDragArea", "horizontalAxisName": "Mouse X",
+             "verticalAxisName": "Mouse Y", "sensitivity": 0.25}]}]
+
+
+def tours_and_zoo(objs):
+    for o in objs:
+        if o["name"] == "Tours":
+            for i, t in enumerate(o["children"]):
+                if t["name"] in TOUR_TEMPLATES:
+                    o["children"][i] = {"name": t["name"], "template": TOUR_TEMPLATES[t["name"]],
+                                        "active": False}
+        if o["name"] == "Canvas":
+            for c in o["children"]:
+                if c["name"] == "pnGamePlay":
+                    for g in c["children"]:
+                        if g["name"] == "TeacherControls":
+                            teacher_controls(g)
+    for i, o in enumerate(objs):
+        if o["name"] == "ZooLive":
+            objs[i] = {"name": "ZooLive", "template": "ZooLive"}
 
 
 def shooting_controls(group):
@@ -146,8 +183,11 @@ def minimap_markers(minimap):
 
 def main():
     doc = json.loads(SCENE.read_text())
-    objs = [o for o in doc["objects"] if o["name"] not in ("World", "Overlay")]
+    objs = [o for o in doc["objects"]
+            if o["name"] not in ("World", "Overlay", *SHARED_TEMPLATES)]
     objs.insert(0, {"name": "World", "template": "World"})
+    for i, name in enumerate(SHARED_TEMPLATES):
+        objs.insert(1 + i, {"name": name, "template": name})
     for o in objs:
         if o["name"] == "Levels":
             for i, lv in enumerate(o["children"]):
@@ -159,7 +199,8 @@ def main():
                 for g in c.get("children", []):
                     if c["name"] == "pnGamePlay" and g["name"] == "ShootingControls":
                         shooting_controls(g)
-            o["children"] = [c for c in o["children"] if c["name"] != "Instruction"]
+            o["children"] = [c for c in o["children"]
+                             if c["name"] not in ("Instruction", "InstructionHolder")]
             o["children"].append(instruction_panel())
             fill_car_controls(o)
         if o["name"] == "Minimap":
@@ -168,6 +209,7 @@ def main():
             for c in o["components"]:
                 if c["type"] == "GameManager":
                     c["GameOverReason"] = "Canvas/pnGameOver/Hint"
+    tours_and_zoo(objs)
     objs.append(overlay())
     doc["objects"] = objs
     SCENE.write_text(json.dumps(doc, indent=1) + "\n")

@@ -29,7 +29,7 @@ JX = world.JUNGLE_ROAD_X
 JEEP_START = (-66.0, 0.6, ROAD_Z - 3)
 PARK = (JX, 224.0)
 HUNTER = (JX - 6.0, 0.0, 226.0)
-DEER = (JX + 3.0, 0.0, 252.0)
+DEER = (JX + 3.0, 0.0, 246.0)
 CRANE = (548.0, 0.0, 152.0)
 CRANE_SCALE = 10.0
 CRANE_ROOT_YAW = 94.0  # the boom ends the drop pointing west, over the yard's exit
@@ -119,8 +119,17 @@ def along(route, spacing):
     return out
 
 
+def chevron(z):
+    """A flat yellow V on the road, its tip at (0, z) pointing along +z. Flat, so
+    the chase camera sees it ahead and passes over it (no collider)."""
+    arm = math.hypot(1.7, 2.4)
+    yaw = math.degrees(math.atan2(1.7, 2.4))
+    return [mesh(f"{side}{-z:g}", "box", (sx * 0.85, 0, z - 1.2), (0.7, 0.04, arm), "#f2d24b",
+                 rot=[0, -sx * yaw, 0]) for side, sx in (("Left", -1), ("Right", 1))]
+
+
 def arrows(name, route, spacing=68, active=True):
-    """Yellow chevrons over the road, pointing the way on, every `spacing` metres,
+    """Double chevrons on the road, pointing the way on, every `spacing` metres,
     and one at each sharp turn, set back so it shows before the turn."""
     spots = along(route, spacing)
     for i in range(1, len(route) - 1):
@@ -134,11 +143,8 @@ def arrows(name, route, spacing=68, active=True):
             spots.append((bx - (bx - ax) * back, bz - (bz - az) * back, math.degrees(h1)))
     out = []
     for n, (x, z, yaw) in enumerate(spots):
-        out.append({"name": f"Arrow{n}", "position": [round(x, 2), 3.2, round(z, 2)],
-                    "rotation": [0, round(yaw, 2), 0], "children": [
-                        mesh("Head", "cone", (0, 0, 0.9), (1.6, 1.2, 1.6), "#f2d24b",
-                             rot=[90, 0, 0]),
-                        mesh("Shaft", "box", (0, 0, -0.4), (0.6, 0.35, 1.8), "#f2d24b")]})
+        out.append({"name": f"Arrow{n}", "position": [round(x, 2), 0.09, round(z, 2)],
+                    "rotation": [0, round(yaw, 2), 0], "children": chevron(0) + chevron(-2.6)})
     o = {"name": name, "children": out}
     if not active:
         o["active"] = False
@@ -202,7 +208,7 @@ def gun():
                  "anim": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"),
                  "MyAudio": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"),
                  "Injection": "Dart"})
-    return {"name": "Gun", "position": [-0.2, -0.55, 2.3], "components": [
+    return {"name": "Gun", "position": [-0.03, -0.3, 2.95], "components": [
         {"type": "Animator", "controller": "weapon"},
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}, comp],
         "children": [model, muzzle]}
@@ -261,6 +267,7 @@ def deer():
         {"name": "DeerPath", "components": [{"type": "WaypointPath", "loop": False,
                                              "points": path}]},
         {"name": "Deer", "template": "Deer", "tag": "Animal", "position": [x, y, z],
+         "scale": [1.3, 1.3, 1.3],
          "rotation": [0, 200, 0], "components": [
              {"type": "WaypointMover", "enabled": False, "path": p("DeerPath"), "speed": 5,
               "face_direction": True},
@@ -459,7 +466,9 @@ def crane_yard():
         camera("AnimCam", (mid[0] - 10, 11, mid[2] - 22), (mid[0] + 4, 4, mid[2]), active=True,
                fov=55, depth=2),
         {"name": "TransportTruck", "template": "CageTruck", "tag": "Player", "active": False,
-         "position": [round(c, 3) for c in truck_at], "rotation": [0, -90, 0]},
+         "position": [round(c, 3) for c in truck_at], "rotation": [0, -90, 0],
+         "children": [{"name": "SleepingDeer", "template": "Deer", "position": [0, 0.62, -1.4],
+                       "rotation": [0, 0, 90], "scale": [0.85, 0.85, 0.85]}]},
         {"name": "TruckCam", "active": False,
          "position": [truck_at[0] + 9, 4, truck_at[2]],
          "components": [{"type": "Camera", "fieldOfView": 60, "depth": 2, "farClipPlane": 1200},
@@ -503,12 +512,12 @@ def level():
         route_hint("AutopilotRoute", p("Jeep"), JEEP_ROUTE),
         parking("ClearingParking", PARK, (10, 4, 10), {
             "type": "Level2Parking", "VehicleCam": p("JeepCam"), "ShootingObj": p("Shooter"),
-            "Message": "Tap Reload, put the crosshair on the deer and tap Fire."}),
+            "Message": "Reload, aim at the deer, fire."}),
         shooter(),
         {"name": "Hunt", "components": [
             {"type": "AutopilotHunt", "hunter": p("Shooter/Hunter/Character"),
              "gun": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"), "animal": p("Deer"),
-             "firingPoint": [DEER[0] - 4, 0, DEER[2] - 16]}]},
+             "firingPoint": [DEER[0] - 3, 0, DEER[2] - 11]}]},
     ] + deer() + [
         {"name": "NextTask", "active": False, "components": [
             {"type": "Level6NextTask", "Task1": p("Shooter"), "Task2": p("CraneYard")}]},

@@ -54,6 +54,26 @@ void core_frame_10k_objects_1k_updating(benchmark::State& state) {
 }
 BENCHMARK(core_frame_10k_objects_1k_updating)->Name("core_frame_10k_objects_1k_updating");
 
+// The same one in ten updating among more objects: the cost per updating object should
+// not grow with the count.
+void core_frame_objects_one_in_ten_updating(benchmark::State& state) {
+  Log::set_stderr(false);
+  World world(config());
+  const int n = int(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    Object* o = world.create_object("o" + std::to_string(i));
+    if (i % 10 == 0)
+      o->add_component<Spinner>();
+    else
+      o->add_component<Quiet>();
+  }
+  world.step(1.0f / 60);
+  for (auto _ : state) world.step(1.0f / 60);
+  state.counters["per_updating"] = benchmark::Counter(
+      double(n / 10), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(core_frame_objects_one_in_ten_updating)->Arg(10000)->Arg(100000)->Arg(1000000);
+
 // The plain loop the update pass is measured against: 1,000 virtual calls
 // doing the same work, on objects laid out on the heap as the world lays out
 // its components (each object, its component and its component list; one in

@@ -1,18 +1,21 @@
 // The level flow's per-frame cost: a gameplay scene with a running countdown,
 // frame by frame, with every heap allocation counted; and one save of the
-// saved progress (ten keys and a flush).
+// saved progress (ten changed keys and a flush).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
-#include "support/allocation_counter.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/store/store.hpp"
+#include "platform/store/store_system.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace wh {
 namespace {
@@ -97,15 +100,31 @@ void BM_CountdownUpdateOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CountdownUpdateOnly)->Iterations(FRAMES)->Unit(benchmark::kNanosecond);
 
-// One change of saved progress: ten keys written and flushed to the file.
+// One save of saved progress with all ten keys changed: ten rows written and
+// flushed to the file in one transaction. Between saves (untimed) the file is
+// given other values for every key, so each save has ten changed rows to write.
 void BM_PreferencesWrite(benchmark::State& state) {
   BenchWorld b;
-  Preferences& p = Preferences::Instance();
-  int level = 1;
-  const long long before = bench::allocation_count();
-  for (auto _ : state) p.set_Level(level++ % 10 + 1);
-  state.counters["allocations_per_write"] =
-      double(bench::allocation_count() - before) / double(state.iterations());
+  Store& store = b.world->system<StoreSystem>().store();
+  Preferences& p = Preferences::Instance();  // holds the values it loaded from now on
+  static constexpr const char* KEYS[] = {
+      "level",   "curtourlevel", "levelUnlock",  "score",        "rateUs",
+      "control", "mode",         "sword1Unlock", "sword2Unlock", "quality"};
+  int other = 100;
+  long long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++other;
+    for (const char* key : KEYS) store.set(key, other);
+    store.flush();
+    const long long before = bench::allocation_count();
+    state.ResumeTiming();
+    p.Save();
+    allocations += bench::allocation_count() - before;
+  }
+  if (store.get("level", 0) != p.Level()) state.SkipWithError("the save did not reach the store");
+  state.counters["rows_per_save"] = double(std::size(KEYS));
+  state.counters["allocations_per_write"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_PreferencesWrite)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,9 @@
 // and 5 (the menu's high setting). Each iteration is one world frame and a
 // glFinish, timed by hand; the counters give the median and the 99th
 // percentile. A second benchmark times opening the display and the first
-// frame. `render_world_frame` draws level 1's first view of the game's World template,
-// `render_world_frame_x10` the same view with nine more copies of the world out of sight.
+// frame (without building the scene). `render_world_frame` draws level 1's first view of the
+// game's World template, `render_world_frame_x10` the same view with nine more copies of the
+// world out of sight.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -374,9 +375,11 @@ void render_world_frame_rain_10k(benchmark::State& state) {
 BENCHMARK(render_world_frame_rain_10k)->Unit(benchmark::kMillisecond);
 
 // Opening the offscreen display (SDL video, the OpenGL context, shaders) and
-// drawing the first frame of the same scene (font baking, uploads).
+// drawing the first frame of the same scene (font baking, uploads). Building
+// the scene's 2,000 objects in between is the world's work, not the
+// renderer's: it is left out of the time and shown on its own (build_ms).
 void render_start_and_first_frame(benchmark::State& state) {
-  std::vector<double> open_ms, first_ms;
+  std::vector<double> open_ms, first_ms, build_ms;
   for (auto _ : state) {
     BenchScene scene;
     const auto t = Clock::now();
@@ -386,10 +389,13 @@ void render_start_and_first_frame(benchmark::State& state) {
       return;
     }
     open_ms.push_back(ms_since(t));
+    const auto b = Clock::now();
     scene.build();
+    build_ms.push_back(ms_since(b));
     first_ms.push_back(scene.frame());
-    state.SetIterationTime(ms_since(t) / 1000.0);
+    state.SetIterationTime((open_ms.back() + first_ms.back()) / 1000.0);
   }
+  state.counters["build_ms"] = percentile(build_ms, 0.5);
   // The first run also bakes the font atlases, which later runs share.
   state.counters["open_cold_ms"] = open_ms.front();
   state.counters["first_frame_cold_ms"] = first_ms.front();

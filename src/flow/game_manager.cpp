@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ad_overlay_view.hpp"
 #include "ads/ads_manager.hpp"
 #include "flow/level_content.hpp"
 #include "flow/level_manager.hpp"
@@ -313,6 +314,9 @@ Sequence GameManager::lateMenuGo() {
 }
 
 void GameManager::btn_pause() {
+  // A conversation being skipped runs the clock fast: resume goes back to that.
+  const float scale = world().clock().time_scale();
+  if (scale > 0) resume_time_scale_ = scale;
   world().clock().set_time_scale(0);
   set_active(pnGamePlay, false);
   set_active(pnPause, true);
@@ -322,7 +326,8 @@ void GameManager::btn_pause() {
 }
 
 void GameManager::btn_resume() {
-  world().clock().set_time_scale(1);
+  world().clock().set_time_scale(conversation.get() ? resume_time_scale_ : 1);
+  resume_time_scale_ = 1;
   set_active(pnGamePlay, true);
   set_active(pnPause, false);
   set_active(DialogueBg, false);
@@ -366,6 +371,8 @@ void GameManager::raise_panels(const ObjRef& shown) {
     root->get_components_in_children<Canvas>(canvases);
     for (const Canvas* c : canvases) {
       if (c == own || !c->active_and_enabled()) continue;
+      // The ads' own canvas stays above: a full-screen ad covers the panels too.
+      if (c->sortingOrder >= AdOverlayView::SORTING_ORDER) continue;
       if (c->sortingOrder >= top) {
         top = c->sortingOrder;
         alone = false;

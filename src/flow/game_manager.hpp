@@ -115,6 +115,7 @@ class GameManager : public Component {
   void raise_panels(const ObjRef& panel);
   void lower_panels();
 
+  float resume_time_scale_ = 1;
   Ref<Canvas> raised_;
   int lowered_order_ = 0;
 };

@@ -46,7 +46,9 @@ void MinimapMarkers::place_player() {
   const MinimapFollow* follow = m ? m->get_component<MinimapFollow>() : nullptr;
   const Object* target = follow ? follow->get_target() : nullptr;
   UiBox box;
-  if (!marker || !camera || !target || !view || !world().system<Ui>().box_of(*view.get(), box)) {
+  // An empty placeholder is followed only until the player has something to move.
+  const bool shown = target && !target->components().empty();
+  if (!marker || !camera || !shown || !view || !world().system<Ui>().box_of(*view.get(), box)) {
     if (marker) marker->set_active(false);
     return;
   }
@@ -65,23 +67,40 @@ void MinimapMarkers::place_player() {
 void MinimapMarkers::place_goal() {
   Object* marker = goalMarker.get();
   if (!marker) return;
-  std::vector<Object*> goals;
-  if (!goalTag.empty()) world().find_with_tag(goalTag, goals);
+  Object* goal = first_active_goal();
   const Object* m = map.get();
   const Camera* camera = m ? m->get_component<Camera>() : nullptr;
   UiBox box;
-  if (goals.empty() || !camera || !view || !world().system<Ui>().box_of(*view.get(), box)) {
+  if (!goal || !camera || !view || !world().system<Ui>().box_of(*view.get(), box)) {
     marker->set_active(false);
     return;
   }
   marker->set_active(true);
   const Vec2 half = box.size() * 0.5f - Vec2(EDGE_MARGIN);
-  Vec2 at = on_picture(*camera, box.size(), goals.front()->node().position());
+  Vec2 at = on_picture(*camera, box.size(), goal->node().position());
   // Beyond the picture: on its edge, in the goal's direction.
   const float over =
       std::max(std::abs(at.x) / std::max(half.x, 1.0f), std::abs(at.y) / std::max(half.y, 1.0f));
   if (over > 1) at = at / over;
   place(*marker, at);
+}
+
+Object* MinimapMarkers::first_active_goal() {
+  if (goalTag.empty()) return nullptr;
+  if (tagged_layout_ != world().layout_version()) {
+    tagged_layout_ = world().layout_version();
+    tagged_.clear();
+    std::vector<Object*> stack(world().roots().rbegin(), world().roots().rend());
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      if (o->tag() == goalTag) tagged_.emplace_back(o);
+      stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+    }
+  }
+  for (const ObjRef& ref : tagged_)
+    if (Object* o = ref.get(); o && o->active_in_hierarchy() && !o->destroying()) return o;
+  return nullptr;
 }
 
 }  // namespace wh

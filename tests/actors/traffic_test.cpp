@@ -16,6 +16,7 @@
 #include "platform/paths/waypoint_mover.hpp"
 #include "platform/paths/waypoint_path.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "support/scene_json.hpp"
 #include "support/test_world.hpp"
 
@@ -254,6 +255,25 @@ TEST(VehicleSensor, ANewObstacleCancelsAPendingRestart) {
   walker->node().set_position({40, 1, 0});
   w.run_for(6);
   EXPECT_EQ(mover(w, "Group/Front").speed, 0);
+}
+
+// A player's car driving into the back of a traffic car that waits at a
+// crossing: it is stopped by the car's body, not let through.
+TEST(VehicleSensor, TrafficCarsAreSolid) {
+  TestWorld w;
+  json player = box("Player", "Player", {-30, 0.9f, 0}, {2, 1.4f, 4.4f});
+  player["rotation"] = {0, 90, 0};
+  player["components"].push_back(
+      {{"type", "RigidBody"}, {"mass", 1200}, {"useGravity", false}, {"drag", 0}});
+  w.load(scene({group("Group", 41, 2, SPEED, {car("Group", {"Waiting"})}, 41),
+                box("Walker", "Player", {9, 1, 0}, {1, 2, 1}), player}));
+  w.run_for(2);  // the traffic car stands behind the walker at x = 2.5
+  ASSERT_EQ(mover(w, "Group/Waiting").speed, 0);
+  const float back = w.get("/Group/Waiting")->node().position().x - 2;
+  w.get("Player")->get_component<RigidBody>()->velocity = Vec3(12, 0, 0);
+  w.run_for(4);
+  EXPECT_LT(w.get("Player")->node().position().x, back - 2.1f) << "it drove through";
+  EXPECT_LT(w.get("/Group/Waiting")->node().position().x - 2 - back, 0.01f) << "pushed on";
 }
 
 json walker(const std::string& name) {

@@ -1,5 +1,5 @@
 // The wildhaul program as a person or CI runs it: options, errors, and whole
-// headless runs of level 1 by the autopilot.
+// headless runs of levels 1 and 2 by the autopilot.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -221,6 +221,32 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheGameplayScene) {
   expect_level_one_done(data, r);
 }
 
+// Seconds the autopilot drove with a vehicle in front, from its log line.
+double traffic_seconds(const std::string& out) {
+  const std::string key = "autopilot: traffic ahead for ";
+  const size_t at = out.find(key);
+  return at == std::string::npos ? -1 : std::stod(out.substr(at + key.size()));
+}
+
+TEST(WildhaulProgram, AutopilotDrivesLevelsOneAndSevenThroughTheCityTraffic) {
+  struct Case {
+    int level;
+    const char* limit;
+  };
+  for (const Case& c : {Case{1, "limit_s=180"}, Case{7, "limit_s=240"}}) {
+    SCOPED_TRACE(c.level);
+    TempDir data;
+    const ProgramRun r = run("--headless --speed 0 --autoplay --level " + std::to_string(c.level) +
+                             " --data-dir " + data.path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("level " + std::to_string(c.level) + " completed used_s="),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(c.limit), std::string::npos);
+    EXPECT_GT(traffic_seconds(r.out), 1) << "it met no traffic";
+  }
+}
+
 TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   TempDir data;
   const ProgramRun r = run("--headless --speed 0 --autoplay --data-dir " + data.path().string());
@@ -229,6 +255,57 @@ TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
   EXPECT_NE(r.out.find("scene \"MainMenu\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"LevelSelection\" loaded"), std::string::npos);
   EXPECT_NE(r.out.find("scene \"LoadingScene\" loaded"), std::string::npos);
+}
+
+// Level 2 from the gameplay scene, with level 2 the highest one unlocked: the
+// jeep to the clearing, the hunt on foot through the on-screen buttons, the
+// crane, the truck over the bridge to the zoo.
+TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
+  TempDir data;
+  {
+    Store store(data.path() / "store.sqlite");
+    store.set("levelUnlock", 2);
+    ASSERT_TRUE(store.flush());
+  }
+  const ProgramRun r =
+      run("--headless --speed 0 --autoplay --level 2 --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("level 2 completed used_s="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("limit_s=420"), std::string::npos);
+  EXPECT_NE(r.out.find("tap Levels/Level2/Shooter/HUD/FireBtn"), std::string::npos)
+      << "the dart was fired with the on-screen button";
+  Store store(data.path() / "store.sqlite");
+  EXPECT_EQ(store.get("levelUnlock"), 3);
+}
+
+// A tour from the gameplay scene: the autopilot walks the teacher to the cage
+// with the stick axes; the tour ends complete and changes no story progress.
+void expect_tour_done(int tour) {
+  TempDir data;
+  const ProgramRun r = run("--headless --speed 0 --autoplay --tour " + std::to_string(tour) +
+                           " --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("tour " + std::to_string(tour) + " completed used_s="), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("limit_s=150"), std::string::npos);
+  {
+    Store store(data.path() / "store.sqlite");
+    EXPECT_LE(store.get("levelUnlock", 1), 1) << "a tour unlocks no story level";
+  }
+  std::ostringstream events;
+  print_analytics(data.path(), events);
+  EXPECT_NE(events.str().find("level_complete1"), std::string::npos) << events.str();
+  EXPECT_NE(events.str().find("\"level_index\":" + std::to_string(tour + 1)), std::string::npos)
+      << events.str();
+}
+
+// Tour 0 starts with the bus arrival, tour 3 directly.
+TEST(WildhaulProgram, AutopilotCompletesTourZero) {
+  expect_tour_done(0);
+}
+
+TEST(WildhaulProgram, AutopilotCompletesTourThree) {
+  expect_tour_done(3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ads/ads_manager.hpp"
 #include "app/autopilot/autopilot_route.hpp"
 #include "flow/dont_destroy_on_load.hpp"
 #include "flow/game_manager.hpp"
@@ -50,10 +51,11 @@ class GamePlayScene : public ::testing::Test {
     return nullptr;
   }
   // Presses and releases the pointer over the object, as a player would.
-  bool press(std::string_view path) {
+  bool press(std::string_view path) { return press_object(*at(path)); }
+  bool press_object(const Object& o) {
     Vec2 p;
     Ui& ui = w->system<Ui>();
-    if (!ui.screen_point_of(*at(path), p)) return false;
+    if (!ui.screen_point_of(o, p)) return false;
     return ui.click(p);
   }
   bool on_screen(std::string_view path) {
@@ -78,13 +80,17 @@ class GamePlayScene : public ::testing::Test {
   }
   bool paused() { return at("Canvas/pnPause")->active_in_hierarchy(); }
   // Pausing asks for an interstitial; while it is up the game hears no keys,
-  // so a player closes it first, as a person would, with its own button.
+  // so a player closes it first, as a person would, with its own button: a
+  // tap on it, over the raised pause panel.
   void close_ad() {
     AdStage& stage = w->system<AdStage>();
     if (!stage.overlay_active()) return;
     w.run_for(AdStage::CLOSE_BUTTON_SECONDS + 0.1f);
-    ASSERT_TRUE(stage.press_close());
+    Object* close = AdsManager::Instance->object().find_child("AdOverlay/FullScreen/Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(press_object(*close)) << "the ad's close button is covered";
     w.step(1);
+    ASSERT_FALSE(stage.overlay_active());
   }
   // The element itself (or a child of it) is what a tap at its centre reaches.
   bool takes_the_tap(std::string_view path) {
@@ -113,9 +119,8 @@ TEST_F(GamePlayScene, HoldsTenStoryLevelsAndFiveToursWithTheirLimits) {
   EXPECT_TRUE(lm.respawnPlayer);
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(lm.Levels[i]->active_self(), i == 0) << "level 1 is the stored default";
-    // The levels with content hold it; the others stay empty until their missions come.
-    const bool has_content = i != 6;
-    EXPECT_EQ(lm.Levels[i]->children().empty(), !has_content) << "story level " << i + 1;
+    // Every story level holds its content now.
+    EXPECT_FALSE(lm.Levels[i]->children().empty()) << "story level " << i + 1;
     EXPECT_NE(lm.playerSpawns[i].get(), nullptr);
   }
   for (const ObjRef& t : lm.TourLevels) EXPECT_FALSE(t->active_self());
@@ -259,7 +264,7 @@ TEST_F(GamePlayScene, SkipPlaysTheOpeningConversationFastAndInOrder) {
   EXPECT_TRUE(at("Levels/Level1/Car")->active_in_hierarchy());
   EXPECT_TRUE(at("Levels/Level1/Arrows")->active_in_hierarchy());
   w.run_for(8);
-  EXPECT_EQ(text("Canvas/Instruction/Line"), "Drive to the zoo car park.");
+  EXPECT_EQ(text("Canvas/InstructionHolder/Instruction/Line"), "Drive to the zoo car park.");
 }
 
 // Each speech panel stands on the side of the screen where its speaker is seen.
@@ -340,6 +345,8 @@ TEST_F(GamePlayScene, CarControlsHoldTheDrivingAxesWhilePressed) {
 // The minimap follows the car once the player has it, and marks the car, its
 // heading and the goal (beyond the picture: at its edge, in its direction).
 TEST_F(GamePlayScene, TheMinimapFollowsTheCarAndMarksItsHeadingAndTheGoal) {
+  EXPECT_FALSE(find_any("Minimap/MinimapCanvas/RootAlpha/MapView/Player")->active_self())
+      << "no player marker before there is a car to drive";
   key(Key::Escape);
   run_to_hand_over(5);
   Object* car = at("Levels/Level1/Car");
@@ -438,6 +445,24 @@ TEST_F(GamePlayScene, LevelOneGuidesTheDriverAllAlongTheRoute) {
     i += 30;  // one turn counted once
   }
   EXPECT_GE(turns, 3);
+}
+
+// A pause in the middle of a skip holds it; resuming goes on skipping, and
+// the hand-over still brings the clock back to normal.
+TEST_F(GamePlayScene, APauseDuringASkipResumesTheSkip) {
+  ASSERT_TRUE(press("Levels/Level1/Scene/TalkCanvas/Skip"));
+  w.step(3);
+  GameManager::Instance->btn_pause();
+  EXPECT_EQ(w->clock().time_scale(), 0.0f);
+  w.step(3);
+  GameManager::Instance->btn_resume();
+  EXPECT_EQ(w->clock().time_scale(), TalkSkip::TIME_SCALE);
+  run_to_hand_over(5);
+  ASSERT_TRUE(Timer::Instance->startTimer);
+  EXPECT_EQ(w->clock().time_scale(), 1.0f);
+  GameManager::Instance->btn_pause();
+  GameManager::Instance->btn_resume();
+  EXPECT_EQ(w->clock().time_scale(), 1.0f) << "after the conversation, resume is normal speed";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "app/autopilot/autopilot.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "actors/car_controller.hpp"
+#include "app/autopilot/autopilot_hunt.hpp"
 #include "app/autopilot/autopilot_route.hpp"
 #include "app/autopilot/scene_lookup.hpp"
+#include "app/autopilot/traffic_watch.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
@@ -18,9 +21,10 @@
 namespace wh {
 namespace {
 
-constexpr double TAP_GAP = 0.6;       // seconds between taps: panels slide and fade
-constexpr double MENU_PATIENCE = 60;  // seconds in one menu scene before giving up
-constexpr double LEVEL_MARGIN = 120;  // seconds past the limit before giving up
+constexpr double TAP_GAP = 0.6;         // seconds between taps: panels slide and fade
+constexpr double MENU_PATIENCE = 60;    // seconds in one menu scene before giving up
+constexpr double LEVEL_MARGIN = 120;    // seconds past the limit before giving up
+constexpr double BRIEFING_WINDOW = 20;  // seconds into a level that a briefing may show
 
 // The buttons a person presses in each scene on the way into level 1, in order.
 const std::map<std::string, std::vector<std::string>>& menu_route() {
@@ -86,6 +90,7 @@ bool Autopilot::close_ads() {
 void Autopilot::on_scene(const std::string& scene) {
   release_axes();
   driving_ = nullptr;
+  walking_ = nullptr;
   // After Next on the level-complete panel the next level's loading begins:
   // the road asked of the autopilot ends there.
   if (pressed_next_ && scene != "GamePlay") done_ = true;
@@ -126,6 +131,7 @@ void Autopilot::start_level_run() {
   run.index = run.tour ? prefs.CurTourLevel() : prefs.Level();
   run_ = run;
   reported_ = false;
+  traffic_seconds_ = 0;
 }
 
 void Autopilot::play_level() {
@@ -151,8 +157,13 @@ void Autopilot::play_level() {
     return;
   }
   const double in_level = world_.clock().unscaled_time() - scene_since_;
+  // A briefing over the view at the start: read, then closed with its button.
+  if (in_level < BRIEFING_WINDOW && !tap_up_ &&
+      world_.clock().unscaled_time() - last_tap_ > TAP_GAP)
+    if (Object* ok = find_button(world_, "btnCloseBriefing"); ok && tap(*ok)) return;
   if (in_level > double(run_->limit) + LEVEL_MARGIN && run_->limit > 0)
     return give_up("the level did not end");
+  if (hunt()) return;
   drive();
 }
 
@@ -167,6 +178,7 @@ AutopilotRoute* Autopilot::active_route() const {
 }
 
 void Autopilot::drive() {
+  if (walk()) return;
   AutopilotRoute* route = active_route();
   if (route != driving_) {
     driving_ = route;
@@ -177,20 +189,49 @@ void Autopilot::drive() {
   Object* vehicle = route->vehicle.get();
   const CarController* car = vehicle->get_component<CarController>();
   const DriveAxes axes =
-      driver_.drive(*route, vehicle->node().position(), vehicle->node().forward(), car->velocity);
+      driver_.drive(*route, vehicle->node().position(), vehicle->node().forward(), car->velocity,
+                    traffic_gap(*vehicle, car->velocity));
   ScriptedInput& script = world_.system<Input>().script();
   script.set_axis("Horizontal", axes.horizontal);
   script.set_axis("Vertical", axes.vertical);
   script.set_axis("Jump", axes.hand_brake ? 1.0f : 0.0f);
 }
 
+bool Autopilot::hunt() {
+  AutopilotHunt* h = HuntPlayer::active_hunt(world_);
+  if (!h) return false;
+  return hunter_.play(world_, *h,
+                      [this](const Object& control) { return !tap_up_ && tap(control); });
+}
+
+// The free road ahead. A driver held up for long by something that does not
+// move (a car waiting for us at a crossing) edges past it for a while.
+float Autopilot::traffic_gap(const Object& vehicle, float speed) {
+  const double now = world_.clock().time();
+  const float gap = TrafficWatch::clear_ahead(world_, vehicle, RouteDriver::look_ahead(speed));
+  if (gap < TrafficWatch::NOTHING) traffic_seconds_ += world_.clock().delta_time();
+  if (now < ignore_traffic_until_) return TrafficWatch::NOTHING;
+  const bool held = FollowRule::speed_for(gap) < 0.5f && std::abs(speed) < 0.5f;
+  if (!held) {
+    held_since_ = now;
+  } else if (now - held_since_ > HELD_PATIENCE) {
+    Log::info("autopilot: held up for {:.0f} s, edging on", now - held_since_);
+    ignore_traffic_until_ = now + EDGE_ON;
+    held_since_ = now;
+  }
+  return gap;
+}
+
 void Autopilot::release_axes() {
   ScriptedInput& script = world_.system<Input>().script();
-  for (const char* axis : {"Horizontal", "Vertical", "Jump"}) script.set_axis(axis, 0);
+  HuntPlayer::release(script);
+  for (const char* axis : {"Horizontal", "Vertical", "Jump", "teachHor", "teachVert"})
+    script.set_axis(axis, 0);
 }
 
 void Autopilot::report(bool completed) {
   reported_ = true;
+  Log::info("autopilot: traffic ahead for {:.1f} s", traffic_seconds_);
   float used = 0;
   if (Timer* timer = Timer::Instance; timer && run_->counting)
     used = std::max(0.0f, run_->limit - timer->totalTime);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/autopilot/autopilot_route.hpp"
+#include "app/autopilot/traffic_watch.hpp"
 
 namespace wh {
 namespace {
@@ -44,8 +45,13 @@ float RouteDriver::target_speed(const AutopilotRoute& route, Vec3 position, Vec3
   return std::min(math::lerp(corner, route.cruiseSpeed, blend), steer_limit);
 }
 
-DriveAxes RouteDriver::drive(const AutopilotRoute& route, Vec3 position, Vec3 forward,
-                             float speed) {
+float RouteDriver::look_ahead(float speed) {
+  const float v = std::max(speed, 0.0f);
+  return FollowRule::STOP_GAP + v * FollowRule::GAP_PER_MS + v * v / 8.0f + 10.0f;
+}
+
+DriveAxes RouteDriver::drive(const AutopilotRoute& route, Vec3 position, Vec3 forward, float speed,
+                             float clear_ahead) {
   DriveAxes axes;
   while (next_ < route.points.size() &&
          glm::length(flat(route.points[next_] - position)) < route.arriveRadius)
@@ -56,11 +62,17 @@ DriveAxes RouteDriver::drive(const AutopilotRoute& route, Vec3 position, Vec3 fo
   }
   const float angle = heading_to(forward, route.points[next_] - position);
   axes.horizontal = std::clamp(angle / 25.0f, -1.0f, 1.0f);
-  const float target = target_speed(route, position, forward);
+  const float follow = FollowRule::speed_for(clear_ahead);
+  const float target = std::min(target_speed(route, position, forward), follow);
+  if (follow < 0.5f) {
+    // Stand behind the vehicle in front: brake to a halt and wait.
+    axes.vertical = speed > 0.3f ? -1.0f : 0.0f;
+    return axes;
+  }
   if (speed < target - 0.5f)
     axes.vertical = std::clamp((target - speed) / 3.0f, 0.3f, 1.0f);
-  else if (speed > target + 2.0f)
-    axes.vertical = -0.6f;  // pulling back while rolling forward brakes
+  else if (speed > target + (follow < target + 0.01f ? 0.5f : 2.0f))
+    axes.vertical = follow < speed * 0.6f ? -1.0f : -0.6f;  // pulling back while rolling brakes
   return axes;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Turns a route and a vehicle's pose into the driving axes a person would
 // push: steer toward the next point, hold a speed that suits the next turn,
-// brake (hand brake) at the end.
+// brake (hand brake) at the end, and keep a stopping distance behind the
+// traffic ahead.
 #include <cstddef>
+#include <limits>
 
 #include "platform/core/math.hpp"
 
@@ -19,8 +21,12 @@ struct DriveAxes {
 class RouteDriver {
  public:
   void reset() { next_ = 0; }
-  // `position`, `forward` of the vehicle; `speed` its forward speed in m/s.
-  DriveAxes drive(const AutopilotRoute& route, Vec3 position, Vec3 forward, float speed);
+  // `position`, `forward` of the vehicle; `speed` its forward speed in m/s;
+  // `clear_ahead` the metres free in front of it (infinity: an open road).
+  DriveAxes drive(const AutopilotRoute& route, Vec3 position, Vec3 forward, float speed,
+                  float clear_ahead = std::numeric_limits<float>::infinity());
+  // How far ahead to look for traffic at `speed`: room to stop and a margin.
+  static float look_ahead(float speed);
   size_t next_point() const { return next_; }
   bool finished(const AutopilotRoute& route) const;
 

@@ -9,8 +9,11 @@ void SceneLookup::check() {
   if (version_ == world_.layout_version()) return;
   version_ = world_.layout_version();
   named_.clear();
-  routes_.clear();
-  have_routes_ = false;
+  typed_.clear();
+}
+
+const std::vector<Object*>& SceneLookup::world_roots() const {
+  return world_.roots();
 }
 
 const std::vector<Object*>& SceneLookup::named(std::string_view name) {
@@ -29,17 +32,7 @@ const std::vector<Object*>& SceneLookup::named(std::string_view name) {
 }
 
 const std::vector<AutopilotRoute*>& SceneLookup::routes() {
-  check();
-  if (have_routes_) return routes_;
-  have_routes_ = true;
-  std::vector<Object*> stack(world_.roots().begin(), world_.roots().end());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (auto* r = o->get_component<AutopilotRoute>()) routes_.push_back(r);
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
-  }
-  return routes_;
+  return all<AutopilotRoute>();
 }
 
 }  // namespace wh

@@ -24,7 +24,6 @@ void Node::refresh_one() const {
     world_rot_ = rot_;
     world_scale_ = scale_;
   }
-  ++version_;
   dirty_ = false;
 }
 

@@ -80,11 +80,6 @@ class Node {
   static constexpr int MOVE_SINKS = 4;
   void add_watch(int sink);
   void remove_watch(int sink);
-  // Counts every recalculation of the world pose: equal counts, the same pose.
-  uint32_t pose_version() const {
-    world();
-    return version_;
-  }
 
  private:
   friend class Object;
@@ -114,7 +109,6 @@ class Node {
   uint8_t watched_ = 0;   // a bit for each sink with watchers
   uint8_t reported_ = 0;  // a bit for each sink it waits in
   uint16_t watchers_[MOVE_SINKS] = {};
-  mutable uint32_t version_ = 0;
   mutable Quat world_rot_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 world_scale_{1.0f};
   mutable Mat4 world_{1.0f};

@@ -1,8 +1,10 @@
 #pragma once
 // Component types: their names, factories, the hooks they override and the
 // operations they let others call by name (delayed calls, buttons, sliders).
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -56,6 +58,24 @@ struct TypeInfo {
 };
 
 uint32_t next_type_id();
+
+// Storage for the components of one type, side by side in large chunks: components of a
+// type that update together sit together in memory. Blocks are reused, never returned.
+// A sanitizer build allocates each component on its own, so that it still catches a use
+// after destruction.
+class ComponentPool {
+ public:
+  void* allocate(std::size_t bytes, std::size_t align);
+  void deallocate(void* p, std::size_t bytes, std::size_t align);
+
+ private:
+  std::mutex mutex_;
+  std::size_t block_ = 0;  // the size of the type's own components, once known
+  std::vector<void*> free_;
+  std::byte* next_ = nullptr;
+  std::byte* end_ = nullptr;
+  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+};
 
 // Whether T declares its own type description (WH_COMPONENT in its own body): only then
 // do lookups by T compare type descriptions rather than cast.
@@ -131,16 +151,28 @@ TypeInfo make_type_info(std::string name) {
 }  // namespace wh
 
 // Inside a component class: gives it its type description.
-#define WH_COMPONENT(T)                         \
- public:                                        \
-  using wh_component_self = T;                  \
-  static const ::wh::TypeInfo& static_type();   \
-  const ::wh::TypeInfo& type() const override { \
-    return T::static_type();                    \
+#define WH_COMPONENT(T)                                              \
+ public:                                                             \
+  using wh_component_self = T;                                       \
+  static const ::wh::TypeInfo& static_type();                        \
+  const ::wh::TypeInfo& type() const override {                      \
+    return T::static_type();                                         \
+  }                                                                  \
+  static ::wh::ComponentPool& wh_pool();                             \
+  static void* operator new(std::size_t bytes) {                     \
+    return wh_pool().allocate(bytes, alignof(T));                    \
+  }                                                                  \
+  static void operator delete(void* p, std::size_t bytes) noexcept { \
+    wh_pool().deallocate(p, bytes, alignof(T));                      \
   }
 
 // In the component's .cpp file, at namespace scope of the class.
 #define WH_REGISTER_COMPONENT(T)                                    \
+  ::wh::ComponentPool& T::wh_pool() {                               \
+    /* never destroyed: components may go after static teardown */  \
+    static ::wh::ComponentPool* pool = new ::wh::ComponentPool();   \
+    return *pool;                                                   \
+  }                                                                 \
   const ::wh::TypeInfo& T::static_type() {                          \
     static const ::wh::TypeInfo info = ::wh::make_type_info<T>(#T); \
     return info;                                                    \

@@ -147,6 +147,14 @@ void World::take_moved(int sink, std::vector<Object*>& out) {
   moved_[sink].clear();
 }
 
+void World::drop_moved(int sink) {
+  if (sink < 0 || sink >= Node::MOVE_SINKS) return;
+  const uint8_t bit = uint8_t(1u << sink);
+  for (SlotId id : moved_[sink])
+    if (Object* o = resolve_object(id)) o->node_.reported_ &= uint8_t(~bit);
+  moved_[sink].clear();
+}
+
 Object* World::find(std::string_view name) const {
   if (!name.empty() && name.front() == '/') {
     name.remove_prefix(1);

@@ -76,6 +76,10 @@ class World {
   // The objects watched for `sink` whose world pose may have changed since the last call,
   // in the order they were first moved; each is reported again after its next move.
   void take_moved(int sink, std::vector<Object*>& out);
+  // Forgets the moves waiting for `sink` without looking at them. The nodes stay stale and
+  // their next moves may go unreported: the service must look at every node it watches
+  // before it relies on reports again.
+  void drop_moved(int sink);
 
   // Scenes.
   void set_build_order(std::vector<std::string> scenes) { build_order_ = std::move(scenes); }

@@ -86,11 +86,11 @@ class Input : public System {
   bool get_gamepad_button(GamepadButton b) const {
     return !blocked() && devices_.held(control_of(b));
   }
-  // A full-screen ad is up: the game hears nothing.
-  bool blocked() const;
   bool get_gamepad_button_down(GamepadButton b) const {
     return !blocked() && devices_.went_down(control_of(b));
   }
+  // A full-screen ad is up: the game hears nothing.
+  bool blocked() const;
 
   // The mouse, or the last touch that moved.
   Vec2 pointer_position() const { return pointer_position_; }

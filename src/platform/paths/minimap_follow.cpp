@@ -19,26 +19,48 @@ void MinimapFollow::late_update() {
   if (Object* t = target.get()) follow(*t);
 }
 
-namespace {
-
-// An empty placeholder (no component) is not something the player moves.
-bool followable(const Object* o, const std::string& tag) {
-  return o && o->active_in_hierarchy() && o->compare_tag(tag) && !o->components().empty();
+// The candidates change only with the scene's layout; their active flags are
+// read every frame.
+void MinimapFollow::collect_tagged() {
+  std::vector<Candidate> found;
+  std::vector<const Object*> stack(world().roots().rbegin(), world().roots().rend());
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    if (o->compare_tag(follow_tag) && !o->components().empty()) {
+      // Active at the first look: a baseline, not a newcomer. Later, one made
+      // since the last look counts as newly active.
+      Candidate c{const_cast<Object*>(o), !have_tagged_ && o->active_in_hierarchy()};
+      for (const Candidate& old : tagged_)
+        if (old.object == c.object) c.was_active = old.was_active;
+      found.push_back(c);
+    }
+    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+  }
+  tagged_ = std::move(found);
+  tagged_layout_ = world().layout_version();
 }
 
-}  // namespace
-
-// The current target while it qualifies, else the last qualifying object in
-// scene order: a level's own vehicles come after the shared roots.
 void MinimapFollow::find_tagged_target() {
-  if (followable(target.get(), follow_tag)) return;
-  std::vector<Object*> tagged;
-  world().find_with_tag(follow_tag, tagged);
-  for (auto it = tagged.rbegin(); it != tagged.rend(); ++it)
-    if (followable(*it, follow_tag)) {
-      target = *it;
-      return;
-    }
+  const bool first = !have_tagged_;
+  if (first || tagged_layout_ != world().layout_version()) collect_tagged();
+  have_tagged_ = true;
+  Object* newcomer = nullptr;
+  Object* last_active = nullptr;
+  for (Candidate& c : tagged_) {
+    Object* o = c.object.get();
+    const bool active = o && o->active_in_hierarchy();
+    if (active && !c.was_active && !first) newcomer = o;
+    if (active) last_active = o;
+    c.was_active = active;
+  }
+  if (newcomer) {
+    target = newcomer;
+    return;
+  }
+  const Object* t = target.get();
+  const bool valid = t && t->active_in_hierarchy() && !t->components().empty();
+  if (!valid && last_active) target = last_active;
 }
 
 void MinimapFollow::follow(const Object& t) {

@@ -7,12 +7,14 @@
 //   {"type": "MinimapFollow", "target": "Car", "follow_heading": false}
 //
 // Missions retarget it as the player changes vehicles (set_target). With
-// `follow_tag` it finds its target itself: whenever the target is gone,
-// inactive, lacks the tag or is an empty placeholder, it takes the last active
-// object in scene order that carries the tag and has a component (what the
-// player drives or walks with, tagged "Player"). It moves late
-// in the frame, after everything that moves its target.
+// `follow_tag` it also finds its target itself among the objects that carry
+// the tag and have a component (an empty placeholder does not count): one
+// that becomes active takes over (the player got into a vehicle or out on
+// foot), and when the target is gone or inactive the last active one in
+// scene order does. It moves late in the frame, after everything that moves
+// its target.
 #include <string>
+#include <vector>
 
 #include "platform/core/component.hpp"
 
@@ -37,6 +39,15 @@ class MinimapFollow : public Component {
  private:
   void follow(const Object& t);
   void find_tagged_target();
+  void collect_tagged();
+
+  struct Candidate {
+    ObjRef object;
+    bool was_active = false;
+  };
+  std::vector<Candidate> tagged_;  // objects with the tag and a component, in scene order
+  uint64_t tagged_layout_ = 0;
+  bool have_tagged_ = false;
 
   Quat tilt_{1.0f, 0.0f, 0.0f, 0.0f};  // the scene's rotation of the camera
   bool have_tilt_ = false;

@@ -1,6 +1,7 @@
 #include "platform/render/particle_pass.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/object.hpp"
 #include "platform/render/gl.hpp"
@@ -16,7 +17,8 @@ ParticlePass::~ParticlePass() {
 bool ParticlePass::start(std::string* error) {
   release();
   if (!program_.build("particle", shaders::PARTICLE_VS, shaders::PARTICLE_FS, error)) return false;
-  const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  // One strip of two triangles a billboard: four corners rather than six.
+  const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &corners_);
   glGenBuffers(1, &instances_);
@@ -48,12 +50,24 @@ void ParticlePass::release() {
 void ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const ViewSetup& view,
                         RenderStats& stats) {
   sorted_.clear();
+  // Only billboards that reach into the view: a corner lies at most 0.71 of the size from
+  // the centre, which moves a clip coordinate by at most that times its row's length.
+  const Mat4& m = view.view_proj;
+  const auto row = [&m](int r) { return glm::length(Vec3(m[0][r], m[1][r], m[2][r])); };
+  const float reach_x = (row(0) + row(3)) * 0.71f, reach_y = (row(1) + row(3)) * 0.71f,
+              reach_z = (row(2) + row(3)) * 0.71f;
   for (const ParticleEmitter* e : emitters) {
     if (!((view.culling_mask >> (e->object().layer() & 31)) & 1)) continue;
     for (const Particle& p : e->particles()) {
       const float depth = glm::dot(p.position - view.position, view.forward);
       if (depth < 0) continue;
-      sorted_.push_back({depth, {Vec4(p.position, p.size), ParticleEmitter::shown_color(p)}});
+      const Vec4 c = m * Vec4(p.position, 1.0f);
+      if (std::abs(c.x) > c.w + reach_x * p.size || std::abs(c.y) > c.w + reach_y * p.size ||
+          c.z > c.w + reach_z * p.size)
+        continue;
+      const Color shown = ParticleEmitter::shown_color(p);
+      if (shown.a <= 0) continue;  // faded out: draws nothing
+      sorted_.push_back({depth, {Vec4(p.position, p.size), shown}});
     }
   }
   if (sorted_.empty()) return;
@@ -75,7 +89,7 @@ void ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const Vie
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(batch_.size()));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(batch_.size()));
   ++stats.draw_calls;
   stats.particles_drawn += int(batch_.size());
   glDisable(GL_BLEND);

@@ -38,6 +38,12 @@ void RenderScene::refresh_bounds(World& world, bool update) {
   moved_.clear();
   if (sink_ < 0) {
     all_stale_ = true;  // no reports: look at every mesh
+  } else if (!update) {
+    // Nothing is drawn (headless): forget the moves, and look at every mesh once drawing
+    // starts.
+    world.drop_moved(sink_);
+    all_stale_ = true;
+    return;
   } else {
     world.take_moved(sink_, moved_);
   }

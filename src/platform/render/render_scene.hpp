@@ -40,8 +40,8 @@ class RenderScene {
   const std::vector<Vec4>& mesh_bounds() const { return bounds_; }
   // Where the world reports the moves of the meshes' nodes (World::open_move_sink).
   void set_move_sink(int sink) { sink_ = sink; }
-  // Takes the moves the world reported; with `update` the bounds of what moved are
-  // worked out now, else when next asked for.
+  // Takes the moves the world reported and works out the bounds of what moved; without
+  // `update` (nothing drawn) it forgets them, and works out every bound when next asked.
   void refresh_bounds(World& world, bool update);
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }

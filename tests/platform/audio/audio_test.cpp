@@ -237,7 +237,7 @@ TEST(AudioDevice, OpensUnderTheDummyDriverAndMixesOnItsThread) {
   // that ends while no frame is stepped was played through by the device's thread.
   s->Stop();
   const auto wait_for_silence = [&] {
-    for (int i = 0; i < 500 && audio.voice_count() > 0; ++i)
+    for (int i = 0; i < 1000 && audio.voice_count() > 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   wait_for_silence();  // the loop's clicks

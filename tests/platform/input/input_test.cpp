@@ -304,6 +304,7 @@ std::vector<std::string> heard(const Input& input) {
   std::vector<std::string> out;
   if (input.get_key_down(Key::Escape)) out.emplace_back("Escape down");
   if (input.get_key(Key::D)) out.emplace_back("D held");
+  if (input.get_gamepad_button_down(GamepadButton::Start)) out.emplace_back("Start down");
   if (input.get_gamepad_button(GamepadButton::Start)) out.emplace_back("Start held");
   if (input.get_button_down("Jump")) out.emplace_back("Jump down");
   if (input.get_button("Fire")) out.emplace_back("Fire held");
@@ -315,9 +316,9 @@ std::vector<std::string> heard(const Input& input) {
 }
 
 TEST_F(InputTest, WhileAFullScreenAdIsUpTheGameHearsNoInput) {
-  const std::vector<std::string> everything{"Escape down", "D held",    "Start held",
-                                            "Jump down",   "Fire held", "Vertical",
-                                            "Horizontal",  "Mouse X",   "right button held"};
+  const std::vector<std::string> everything{
+      "Escape down", "D held",   "Start down", "Start held", "Jump down",
+      "Fire held",   "Vertical", "Horizontal", "Mouse X",    "right button held"};
   press_everything(input);
   w.step(1, DT);
   ASSERT_EQ(heard(input), everything) << "every source reaches the game without an ad";

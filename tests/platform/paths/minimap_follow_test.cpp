@@ -50,5 +50,43 @@ TEST(MinimapFollow, RetargetMovesAtOnceAndFollowsTheHeadingWhenAsked) {
   EXPECT_EQ(cam->node().position(), Vec3(-40, 80, 30)) << "no target: the view stays";
 }
 
+// With a tag the map finds what the player moves: not the empty placeholder,
+// the vehicle or walker that becomes active, and the last one left when its
+// target goes; a mission's retarget holds until another one turns up.
+TEST(MinimapFollow, WithATagFollowsWhatBecomesActive) {
+  TestWorld w;
+  w.load(R"({"objects": [
+    {"name": "Placeholder", "tag": "Player", "position": [5, 0, 5]},
+    {"name": "Car", "tag": "Player", "active": false, "position": [10, 0, 0],
+     "components": [{"type": "WaypointPath", "points": [[0, 0, 0]]}]},
+    {"name": "Walker", "tag": "Player", "active": false, "position": [0, 0, 20],
+     "components": [{"type": "WaypointPath", "points": [[0, 0, 0]]}]},
+    {"name": "Truck", "position": [-30, 0, 0],
+     "components": [{"type": "WaypointPath", "points": [[0, 0, 0]]}]},
+    {"name": "MapCam", "position": [0, 80, 0], "rotation": [90, 0, 0], "components": [
+      {"type": "MinimapFollow", "target": "Placeholder", "follow_tag": "Player"}]}]})");
+  auto* map = w.get("MapCam")->get_component<MinimapFollow>();
+  const auto find = [&w](const char* name) {
+    for (Object* r : w->roots())
+      if (r->name() == name) return r;
+    return static_cast<Object*>(nullptr);
+  };
+  w.step(1, DT);
+  EXPECT_EQ(map->get_target(), find("Placeholder")) << "nothing to move yet: it stays";
+  find("Car")->set_active(true);
+  w.step(1, DT);
+  EXPECT_EQ(map->get_target(), find("Car"));
+  EXPECT_EQ(w.get("MapCam")->node().position(), Vec3(10, 80, 0));
+  find("Walker")->set_active(true);
+  w.step(1, DT);
+  EXPECT_EQ(map->get_target(), find("Walker")) << "out of the car on foot";
+  map->set_target(find("Truck"));
+  w.step(5, DT);
+  EXPECT_EQ(map->get_target(), find("Truck")) << "a mission's choice holds";
+  find("Truck")->set_active(false);
+  w.step(1, DT);
+  EXPECT_EQ(map->get_target(), find("Walker")) << "the last active one in scene order";
+}
+
 }  // namespace
 }  // namespace wh::test

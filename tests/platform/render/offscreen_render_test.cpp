@@ -58,6 +58,53 @@ TEST_P(RedBox, ShowsWhereTheCameraPutsItAndSkyElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(Quality, RedBox, ::testing::Values(0, 3, 5));
 
+// A shape whose parent carries it from far beyond every camera into the view and out
+// again is drawn exactly while it is in view, also after frames run without a display.
+TEST(Offscreen, AShapeCarriedIntoViewFromAfarIsDrawnThere) {
+  const std::string scene = std::string(R"({"objects": [
+    {"name": "Cam", "position": [0, 1, -10],
+     "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 100,
+                     "backgroundColor": )") +
+                            SKY + R"(}]},
+    {"name": "Carrier", "position": [5000, 0, 0], "children": [
+      {"name": "Box", "position": [3, 1, 0], "scale": 2,
+       "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0]}]}]}
+  ]})";
+  const auto red_count = [](OffscreenWorld& w) { return find_pixels(w.frame(), is_red).count; };
+  {
+    OffscreenWorld w(320, 180, 0);
+    ASSERT_TRUE(w.opened());
+    w.load(scene);
+    EXPECT_EQ(red_count(w), 0);
+    w.get("Carrier")->node().set_position(Vec3(0));
+    EXPECT_GT(red_count(w), 400) << "carried into view";
+    w.get("Carrier")->node().set_position(Vec3(0, 0, 3000));
+    EXPECT_EQ(red_count(w), 0) << "carried out again";
+    w.get("Carrier")->node().set_local_scale(Vec3(1));
+    w.get("Carrier")->node().set_position(Vec3(0));
+    EXPECT_GT(red_count(w), 400) << "and back";
+  }
+  {
+    // The display opens only after frames in which the shape moved.
+    TestWorld w;
+    w.load(scene);
+    w.step(2);
+    w.get("Carrier")->node().set_position(Vec3(0));
+    w.step(2);
+    DisplayOptions options;
+    options.mode = DisplayMode::Offscreen;
+    options.width = 320;
+    options.height = 180;
+    std::string error;
+    Renderer& r = w->system<Renderer>();
+    ASSERT_TRUE(r.open(options, &error)) << error;
+    w.step();
+    FrameImage image;
+    ASSERT_TRUE(r.read_frame(image));
+    EXPECT_GT(find_pixels(image, is_red).count, 400);
+  }
+}
+
 TEST(Offscreen, AMirroredShapeIsStillDrawnFromOutside) {
   OffscreenWorld w(160, 90);
   w.load(R"({"objects": [

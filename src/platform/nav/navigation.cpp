@@ -1,0 +1,244 @@
+#include "platform/nav/navigation.hpp"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh_agent.hpp"
+
+namespace wh {
+namespace {
+
+// A destination that moved less than this since its last full plan only
+// drags the end of the current path along (a child following a walking
+// teacher sets a new destination every step).
+constexpr float REPLAN_DISTANCE = 1.0f;
+// Closer than this to the destination the path already leads to counts as the same one.
+constexpr float SAME_DESTINATION = 0.01f;
+// How far from the agent's object the service looks for the mesh.
+constexpr float PLACE_REACH = 5.0f;
+// How far from a destination the service looks for the nearest reachable point.
+constexpr float DESTINATION_REACH = 200.0f;
+constexpr float TURN_MIN_SPEED = 0.1f;
+
+dtCrowdAgentParams params_of(const NavMeshAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = std::clamp(a.radius, 0.05f, Navigation::MAX_AGENT_RADIUS);
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = a.speed;
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (a.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  p.separationWeight = 2.0f;
+  return p;
+}
+
+bool planning(unsigned char state) {
+  return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+Vec3 vec(const float* v) {
+  return {v[0], v[1], v[2]};
+}
+
+float flat_distance(Vec3 a, Vec3 b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace
+
+Navigation::Navigation(World&) {}
+
+Navigation::~Navigation() {
+  dtFreeCrowd(crowd_);
+}
+
+void Navigation::set_mesh(std::unique_ptr<NavMesh> mesh) {
+  clear_mesh();
+  if (!mesh) return;
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(MAX_AGENTS, MAX_AGENT_RADIUS, mesh->detour())) {
+    dtFreeCrowd(crowd);
+    Log::error("navigation: the crowd could not be made for the mesh");
+    return;
+  }
+  // One avoidance setting, Detour's "medium" quality: good enough for a
+  // school group at walking pace, and cheap.
+  dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 1;
+  crowd->setObstacleAvoidanceParams(0, &avoid);
+  mesh_ = std::move(mesh);
+  crowd_ = crowd;
+}
+
+void Navigation::clear_mesh() {
+  for (NavMeshAgent* a : agents_) unplace(*a);
+  dtFreeCrowd(crowd_);
+  crowd_ = nullptr;
+  mesh_.reset();
+}
+
+void Navigation::add(NavMeshAgent& agent) {
+  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+}
+
+void Navigation::remove(NavMeshAgent& agent) {
+  unplace(agent);
+  std::erase(agents_, &agent);
+}
+
+void Navigation::place(NavMeshAgent& a) {
+  const Vec3 at = a.node().position();
+  const std::optional<Vec3> on = mesh_->nearest_point(at, PLACE_REACH);
+  if (!on) {
+    if (!a.off_mesh_warned_)
+      Log::warning("navigation: {} stands off the mesh (at {:.1f} {:.1f} {:.1f})",
+                   a.object().path(), at.x, at.y, at.z);
+    a.off_mesh_warned_ = true;
+    return;
+  }
+  const dtCrowdAgentParams p = params_of(a);
+  const int index = crowd_->addAgent(&on->x, &p);
+  if (index < 0) {
+    if (!a.off_mesh_warned_)
+      Log::warning("navigation: the crowd is full, {} stands", a.object().path());
+    a.off_mesh_warned_ = true;
+    return;
+  }
+  a.crowd_index_ = index;
+  a.node().set_position(*on);
+  a.written_ = *on;
+  a.request_ = a.has_destination_;
+  a.planning_ = false;
+  a.had_path_ = false;
+}
+
+void Navigation::unplace(NavMeshAgent& a) {
+  if (a.crowd_index_ >= 0 && crowd_) crowd_->removeAgent(a.crowd_index_);
+  a.crowd_index_ = -1;
+  a.planning_ = false;
+  a.request_ = a.has_destination_;
+}
+
+void Navigation::push_request(NavMeshAgent& a) {
+  if (!a.request_) return;
+  a.request_ = false;
+  if (!a.has_destination_) {
+    crowd_->resetMoveTarget(a.crowd_index_);
+    return;
+  }
+  dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowd_index_);
+  const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+  // The same destination again (a child whose teacher stands): the path holds.
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      glm::distance(a.destination_, a.dragged_) < SAME_DESTINATION)
+    return;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      glm::distance(a.destination_, a.requested_) < REPLAN_DISTANCE) {
+    a.dragged_ = a.destination_;
+    // Drag the end of the path along the surface; the full plan waits
+    // until the destination has gone far enough.
+    if (ag->corridor.moveTargetPosition(&a.destination_.x, mesh_->query(), filter)) {
+      const float* t = ag->corridor.getTarget();
+      std::copy(t, t + 3, ag->targetPos);
+      ag->targetRef = ag->corridor.getLastPoly();
+      return;
+    }
+  }
+  const float extents[3] = {DESTINATION_REACH, mesh_->settings().agent_height * 4.0f,
+                            DESTINATION_REACH};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(
+          mesh_->query()->findNearestPoly(&a.destination_.x, extents, filter, &ref, nearest)) ||
+      !ref) {
+    Log::warning("navigation: no part of the mesh is near the destination of {}",
+                 a.object().path());
+    crowd_->resetMoveTarget(a.crowd_index_);
+    return;
+  }
+  crowd_->requestMoveTarget(a.crowd_index_, ref, nearest);
+  a.requested_ = a.destination_;
+  a.dragged_ = a.destination_;
+  a.planning_ = true;
+}
+
+void Navigation::fixed_step(float dt) {
+  if (!crowd_ || dt <= 0) return;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowd_index_ >= 0 && glm::distance(a->node().position(), a->written_) > 1e-3f) {
+      unplace(*a);  // moved by hand: put it where it now stands
+    }
+    if (a->crowd_index_ < 0) place(*a);
+    if (a->crowd_index_ < 0) continue;
+    dtCrowdAgentParams p = params_of(*a);
+    if (a->stopped_) p.maxSpeed = 0;
+    crowd_->updateAgentParameters(a->crowd_index_, &p);
+    push_request(*a);
+  }
+  crowd_->update(dt, nullptr);
+  for (NavMeshAgent* a : agents_)
+    if (a->crowd_index_ >= 0) read_back(*a, dt);
+}
+
+void Navigation::read_back(NavMeshAgent& a, float dt) {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index_);
+  const Vec3 pos = vec(ag->npos);
+  a.node().set_position(pos);
+  a.written_ = pos;
+  a.velocity_ = vec(ag->vel);
+  a.planning_ = planning(ag->targetState);
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.had_path_ = true;
+
+  // A stopped agent is only nudged by its neighbours: it keeps the way it faces.
+  if (a.updateRotation && !a.stopped_ &&
+      glm::length(Vec2(a.velocity_.x, a.velocity_.z)) > TURN_MIN_SPEED) {
+    const float want = glm::degrees(std::atan2(a.velocity_.x, a.velocity_.z));
+    const float have = a.node().euler().y;
+    const float diff = std::remainder(want - have, 360.0f);
+    const float step = a.angularSpeed * dt;
+    const float yaw = std::abs(diff) <= step ? want : have + std::copysign(step, diff);
+    a.node().set_euler(Vec3(0, yaw, 0));
+  }
+
+  if (!a.has_destination_ || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+    a.remaining_ = 0;
+    a.path_end_ = pos;
+    a.partial_ = false;
+  } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    a.remaining_ = std::numeric_limits<float>::infinity();
+    a.path_end_ = pos;
+    a.partial_ = true;
+  } else {
+    const Vec3 end = vec(ag->corridor.getTarget());
+    float rest = 0;
+    Vec3 from = pos;
+    for (int i = 0; i < ag->ncorners; ++i) {
+      const Vec3 c = vec(&ag->cornerVerts[i * 3]);
+      rest += glm::distance(from, c);
+      from = c;
+    }
+    const bool at_end =
+        ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (!at_end) rest += glm::distance(from, end);
+    a.remaining_ = rest;
+    a.path_end_ = end;
+    a.partial_ = !a.planning_ && flat_distance(end, a.destination_) > std::max(0.5f, a.radius);
+  }
+  a.stopped_ = a.has_destination_ && !a.planning_ && a.remaining_ <= a.stoppingDistance;
+}
+
+}  // namespace wh

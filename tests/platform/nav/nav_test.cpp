@@ -1,0 +1,277 @@
+// The navigation service on a small yard: a floor of 30 x 20 m split by a
+// wall with a way round each end, and a closed pen that cannot be entered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/nav/nav_mesh_agent.hpp"
+#include "platform/nav/nav_mesh_surface.hpp"
+#include "platform/nav/navigation.hpp"
+#include "support/scene_json.hpp"
+#include "support/test_world.hpp"
+
+namespace wh {
+namespace {
+
+using test::json;
+
+json box(const std::string& name, Vec3 pos, Vec3 size) {
+  return {{"name", name},
+          {"position", {pos.x, pos.y, pos.z}},
+          {"scale", {size.x, size.y, size.z}},
+          {"components", {{{"type", "BoxCollider"}}}}};
+}
+
+// The wall runs along x = 0 for |z| < 7; the pen is closed round x 10..14, z -2..2.
+json yard() {
+  return {{"name", "Yard"},
+          {"children",
+           {box("Floor", {0, -0.1f, 0}, {30, 0.2f, 20}), box("Wall", {0, 1, 0}, {0.4f, 2, 14}),
+            box("PenW", {10, 1, 0}, {0.3f, 2, 4.3f}), box("PenE", {14, 1, 0}, {0.3f, 2, 4.3f}),
+            box("PenS", {12, 1, -2}, {4.3f, 2, 0.3f}), box("PenN", {12, 1, 2}, {4.3f, 2, 0.3f})}}};
+}
+
+json surface(json sources = json::array({"/Yard"})) {
+  return test::object("Nav", {{{"type", "NavMeshSurface"}, {"sources", sources}}});
+}
+
+json agent(const std::string& name, Vec3 pos, json fields = json::object()) {
+  json c = {{"type", "NavMeshAgent"}};
+  c.update(fields);
+  return test::placed(test::object(name, json::array({c})), pos);
+}
+
+std::string scene(const std::vector<json>& objects) {
+  return json{{"objects", objects}}.dump();
+}
+
+// Inside the wall, grown by the agent's radius (less a little for Detour's rounding).
+bool in_wall(Vec3 p, float r) {
+  return std::abs(p.x) < 0.2f + r - 0.1f && std::abs(p.z) < 7.0f + r - 0.1f;
+}
+
+TEST(Navigation, PathAndAgentGoRoundTheWall) {
+  test::TestWorld w;
+  w.load(scene({yard(), surface(), agent("Walker", {-5, 0, 0}, {{"speed", 4}})}));
+  auto* nav = w->find_system<Navigation>();
+  ASSERT_TRUE(nav && nav->mesh());
+  EXPECT_GT(nav->mesh()->polygon_count(), 0);
+
+  const auto path = nav->mesh()->find_path({-5, 0, 0}, {5, 0, 0});
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(path->complete);
+  // Straight through would be 10 m; round an end of the wall it is about 17.
+  EXPECT_GT(path->length, 16.0f);
+  EXPECT_LT(path->length, 19.0f);
+
+  auto* a = w.get("Walker")->get_component<NavMeshAgent>();
+  a->set_destination({5, 0, 0});
+  EXPECT_TRUE(a->path_pending());
+  w.step(2);
+  EXPECT_FALSE(a->path_pending());
+  EXPECT_GT(a->remaining_distance(), 16.0f);
+  bool crossed = false;
+  for (int i = 0; i < 60 * 12; ++i) {
+    w.step();
+    crossed = crossed || in_wall(a->node().position(), a->radius);
+  }
+  EXPECT_FALSE(crossed);
+  EXPECT_LT(glm::distance(a->node().position(), Vec3(5, 0, 0)), 0.3f);
+  EXPECT_LT(a->remaining_distance(), 0.3f);
+  EXPECT_FALSE(a->path_partial());
+}
+
+TEST(Navigation, DestinationsOffTheMeshGoToTheNearestReachablePoint) {
+  struct Case {
+    const char* what;
+    Vec3 destination;
+    Vec3 expected;  // the reachable point nearest to it, on the floor
+    float tolerance;
+  };
+  const Case cases[] = {
+      // From the south, the nearest outside point is in front of the pen's south wall.
+      {"inside the closed pen", {12, 0, 0}, {12, 0, -2.6f}, 1.0f},
+      {"beyond the edge of the floor", {40, 0, 5}, {14.7f, 0, 5}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld w;
+    w.load(scene({yard(), surface(), agent("Walker", {12, 0, -6}, {{"speed", 5}})}));
+    auto* a = w.get("Walker")->get_component<NavMeshAgent>();
+    a->set_destination(c.destination);
+    w.run_for(10);
+    const Vec3 p = a->node().position();
+    EXPECT_TRUE(a->path_partial());
+    // Detour's steering keeps a radius or two from the mesh's edge.
+    EXPECT_LT(a->remaining_distance(), 0.8f);
+    EXPECT_LT(glm::length(Vec2(p.x - c.expected.x, p.z - c.expected.z)), c.tolerance)
+        << p.x << " " << p.z;
+    EXPECT_FALSE(p.x > 10.1f && p.x < 13.9f && p.z > -1.9f && p.z < 1.9f);
+  }
+}
+
+TEST(Navigation, CrowdKeepsAgentsApartAndStopsAtTheStoppingDistance) {
+  test::TestWorld w;
+  std::vector<json> objs{yard(), surface()};
+  for (int i = 0; i < 8; ++i)
+    objs.push_back(agent("Child" + std::to_string(i),
+                         {-12.0f + float(i % 4), 0, -8.0f + float(i / 4)},
+                         {{"radius", 0.4}, {"stoppingDistance", 2.5}, {"speed", 3}}));
+  w.load(scene(objs));
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 8; ++i)
+    agents.push_back(w.get("Child" + std::to_string(i))->get_component<NavMeshAgent>());
+  const Vec3 goal{-8, 0, 6};
+  float closest = 1e9f;
+  for (int frame = 0; frame < 60 * 15; ++frame) {
+    for (NavMeshAgent* a : agents) a->set_destination(goal);
+    w.step();
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        closest = std::min(
+            closest, glm::distance(agents[i]->node().position(), agents[j]->node().position()));
+  }
+  // Two radii of 0.4 make 0.8: Detour's crowd lets them touch, not pass through.
+  EXPECT_GT(closest, 0.6f);
+  int stopped = 0;
+  for (NavMeshAgent* a : agents) {
+    const float d = glm::distance(a->node().position(), goal);
+    EXPECT_LT(d, 5.0f);
+    if (a->remaining_distance() <= a->stoppingDistance) {
+      ++stopped;
+      EXPECT_GT(d, 1.5f);  // stopped short, not on the goal itself
+    }
+  }
+  EXPECT_GE(stopped, 4);
+}
+
+TEST(Navigation, MeshesThatCannotBeBuiltAreLoggedAndLeaveAgentsStanding) {
+  struct Case {
+    const char* what;
+    json yard;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"sources without boxes",
+       json{{"name", "Yard"}, {"children", json::array({test::object("Empty")})}}, "no geometry"},
+      {"only walls",
+       json{{"name", "Yard"}, {"children", json::array({box("Wall", {0, 1, 0}, {4, 2, 4})})}},
+       "nothing in the geometry is walkable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld w;
+    w.load(scene({c.yard, surface(), agent("Walker", {0, 0, 0})}));
+    auto* s = w.get("Nav")->get_component<NavMeshSurface>();
+    EXPECT_FALSE(s->built());
+    EXPECT_NE(s->error().find(c.reason), std::string::npos) << s->error();
+    auto* a = w.get("Walker")->get_component<NavMeshAgent>();
+    a->set_destination({5, 0, 5});
+    w.step(30);
+    EXPECT_TRUE(a->path_pending());
+    EXPECT_FALSE(a->on_mesh());
+    EXPECT_EQ(a->node().position(), Vec3(0, 0, 0));
+  }
+}
+
+TEST(Navigation, BadSurfaceAndAgentSettingsRefuseTheScene) {
+  test::TestWorld w;
+  EXPECT_NE(w.load_error(scene({yard(), surface(json::array())})).find("sources is empty"),
+            std::string::npos);
+  json inverted = surface();
+  inverted["components"][0]["boundsMin"] = {0, 0, 0};
+  inverted["components"][0]["boundsMax"] = {10, -1, 10};
+  EXPECT_NE(w.load_error(scene({yard(), inverted})).find("boundsMin"), std::string::npos);
+  EXPECT_NE(w.load_error(scene({yard(), agent("A", {0, 0, 0}, {{"radius", 0}})})).find("radius"),
+            std::string::npos);
+}
+
+// A content folder of its own, for the baked files.
+class TempContent {
+ public:
+  TempContent() {
+    char tmpl[] = "/tmp/wh-nav-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempContent() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(Navigation, BakedMeshIsLoadedWhenItMatchesAndRebuiltWhenStaleOrDamaged) {
+  TempContent content;
+  json baked = surface();
+  baked["components"][0]["bakedMesh"] = "nav/yard.navmesh";
+  const std::string yard_scene = scene({yard(), baked});
+  int polygons = 0;
+  {
+    test::TestWorld w(1, content.path());
+    w.load(yard_scene);
+    auto* s = w.get("Nav")->get_component<NavMeshSurface>();
+    EXPECT_FALSE(s->loaded_baked()) << "nothing baked yet";
+    EXPECT_TRUE(s->built());
+    EXPECT_EQ(s->bake(), "");
+    polygons = w->find_system<Navigation>()->mesh()->polygon_count();
+  }
+  const auto file = content.path() / "nav/yard.navmesh";
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // to the file
+    std::string scene;
+    bool loaded;
+  };
+  json moved = yard();
+  moved["children"][1]["position"] = {1, 1, 0};  // the wall moved since baking
+  const Case cases[] = {
+      {"as baked", [] {}, yard_scene, true},
+      {"other scenery", [] {}, scene({moved, baked}), false},
+      {"a damaged byte",
+       [&] {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(200);
+         f.put('\x5a');
+       },
+       yard_scene, false},
+      {"cut short", [&] { std::filesystem::resize_file(file, 40); }, yard_scene, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    test::TestWorld w(1, content.path());
+    w.load(c.scene);
+    auto* s = w.get("Nav")->get_component<NavMeshSurface>();
+    EXPECT_EQ(s->loaded_baked(), c.loaded);
+    EXPECT_TRUE(s->built());
+    const NavMesh* mesh = w->find_system<Navigation>()->mesh();
+    ASSERT_TRUE(mesh);
+    if (c.loaded) {
+      EXPECT_EQ(mesh->polygon_count(), polygons);
+    }
+    // Loaded or built, it is a mesh to walk on.
+    const auto path = mesh->find_path({-5, 0, 0}, {5, 0, 0});
+    ASSERT_TRUE(path);
+    EXPECT_GT(path->length, 15.0f);
+  }
+}
+
+TEST(Navigation, AgentMovedByHandWalksOnFromItsNewPlace) {
+  test::TestWorld w;
+  w.load(scene({yard(), surface(), agent("Walker", {-5, 0, -9})}));
+  auto* a = w.get("Walker")->get_component<NavMeshAgent>();
+  a->set_destination({-5, 0, 9});
+  w.run_for(1);
+  a->node().set_position({8, 0, 8});  // the other side of the wall
+  w.run_for(8);
+  EXPECT_LT(glm::distance(a->node().position(), Vec3(-5, 0, 9)), 0.3f);
+}
+
+}  // namespace
+}  // namespace wh
