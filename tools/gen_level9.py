@@ -38,9 +38,9 @@ def weather():
     drop fast, short-lived streaks, few enough for the software renderer."""
     emitters = [{"name": f"Cloud{i}", "position": [x, 22, z], "rotation": [90, 0, 0],
                  "components": [{"type": "ParticleEmitter", "startSpeed": 24,
-                                 "startColor": [0.75, 0.8, 0.9, 0.55], "rateOverTime": 260,
-                                 "startLifetime": 0.95, "startSize": 0.12,
-                                 "maxParticles": 300, "spreadAngle": 55,
+                                 "startColor": [0.85, 0.88, 0.96, 0.9], "rateOverTime": 360,
+                                 "startLifetime": 0.95, "startSize": 0.3,
+                                 "maxParticles": 360, "spreadAngle": 55,
                                  "gravityModifier": 1}]}
                 for i, (x, z) in enumerate(RAIN_AT)]
     # The level's own sun, along the world's and a touch brighter, so it is the
