@@ -35,7 +35,8 @@ def main():
     marked["children"] = [l2.mesh("Band", "box", (0, 1.3, 0), (0.52, 0.1, 0.4), "#e02020")]
     doc = common.hunt_level(ROOT, BRIEFING, MESSAGE, l5.JEEP_ROUTE, l5.PARK, l5.HUNTER,
                             f"{ROOT}/MarkedZebra", l5.FIRING_POINT, animals,
-                            common.crane_yard(ROOT, "Zebra", 0.7, trailer=True))
+                            common.crane_yard(ROOT, "Zebra", 0.7, trailer=True),
+                            instruction=l5.INSTRUCTION)
     l2.write(content / "templates/Level10.json", doc)
 
 

@@ -88,7 +88,7 @@ def scene_cameras():
 
 def level():
     cam, new_pos, new_rot = scene_cameras()
-    children = common.jeep(ROOT, JEEP_START) + [
+    children = common.jeep(ROOT, JEEP_START, instruction="Drive to the village") + [
         l2.arrows("Arrows", JEEP_ROUTE),
         l2.route_hint("AutopilotRoute", p("Jeep"), JEEP_ROUTE),
         l2.parking("VillageParking", PARK, (10, 4, 10), {

@@ -32,6 +32,7 @@ JEEP_ROUTE = [(-50, ROAD_Z - 3), (120, ROAD_Z - 3), (262, ROAD_Z - 3), (340, ROA
 
 BRIEFING = ("A lion for the zoo. Drive the jeep south to the savannah and put the lion to "
             "sleep with a dart.")
+INSTRUCTION = "Drive south to the savannah"
 MESSAGE = "Tap Reload, put the crosshair on the lion and tap Fire."
 
 
@@ -60,7 +61,7 @@ def lions():
 
 
 def level():
-    children = common.jeep(ROOT, JEEP_START) + [
+    children = common.jeep(ROOT, JEEP_START, instruction=INSTRUCTION) + [
         l2.arrows("Arrows", JEEP_ROUTE),
         l2.route_hint("AutopilotRoute", p("Jeep"), JEEP_ROUTE),
         l2.parking("SavannahParking", PARK, (10, 4, 10), {

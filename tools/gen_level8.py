@@ -44,7 +44,8 @@ def main():
     doc = common.hunt_level(ROOT, BRIEFING, MESSAGE, l5.JEEP_ROUTE, l5.PARK, l5.HUNTER,
                             f"{ROOT}/Giraffe", l5.FIRING_POINT,
                             animals(ROOT, "Giraffe", "Giraffe", GIRAFFE_ROUND, ZEBRAS),
-                            common.crane_yard(ROOT, "Giraffe", 0.35, trailer=True))
+                            common.crane_yard(ROOT, "Giraffe", 0.35, trailer=True),
+                            instruction=l5.INSTRUCTION)
     l2.write(content / "templates/Level8.json", doc)
 
 

@@ -70,7 +70,8 @@ def main():
                    Path(__file__).resolve().parent.parent / "content")
     doc = common.hunt_level(ROOT, BRIEFING, MESSAGE, JEEP_ROUTE, PARK, HUNTER, f"{ROOT}/Bear",
                             FIRING_POINT, bear() + weather(),
-                            common.crane_yard(ROOT, "Bear", 0.8))
+                            common.crane_yard(ROOT, "Bear", 0.8),
+                            instruction="Drive to the river road")
     l2.write(content / "templates/Level9.json", doc)
 
 

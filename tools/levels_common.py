@@ -44,10 +44,15 @@ def loop_path(name, centre, radius, points=8):
     return {"name": name, "components": [{"type": "WaypointPath", "loop": True, "points": pts}]}
 
 
-def jeep(root, start, yaw=90):
+def jeep(root, start, yaw=90, instruction=None):
+    """The jeep, its chase camera and the start of the drive; `instruction`
+    names the goal when it is not the jungle."""
     x, y, z = start
+    begin = {"type": "Level2StartMechanism", "Jeep": f"{root}/Jeep"}
+    if instruction:
+        begin["Instruction"] = instruction
     return [
-        {"name": "Start", "components": [{"type": "Level2StartMechanism", "Jeep": f"{root}/Jeep"}]},
+        {"name": "Start", "components": [begin]},
         {"name": "Jeep", "template": "Jeep", "tag": "Player", "position": list(start),
          "rotation": [0, yaw, 0]},
         {"name": "JeepCam", "position": [x - 8, 3.5, z],
@@ -89,12 +94,12 @@ def retarget_yard(root):
 
 
 def hunt_level(root, briefing_text, message, route, park, hunter_at, target, firing_point,
-               others=(), yard=None):
+               others=(), yard=None, instruction=None):
     """The children of a hunting level root: the jeep and its route, the
     parking that hands over to the hunter, the target animal (already made,
     named by path in `target`), other content, the next task that swaps the
     hunter for the crane yard, and the briefing."""
-    children = jeep(root, l2.JEEP_START) + [
+    children = jeep(root, l2.JEEP_START, instruction=instruction) + [
         l2.arrows("Arrows", route),
         l2.route_hint("AutopilotRoute", f"{root}/Jeep", route),
         l2.parking("HuntParking", park, (10, 4, 10), {
