@@ -8,7 +8,7 @@ import json
 from pathlib import Path
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
-LEVEL_TEMPLATES = {"Level1": "Level1", "Level2": "Level2", "Level7": "Level7"}
+LEVEL_TEMPLATES = {f"Level{n}": f"Level{n}" for n in range(1, 11)}
 # Tour roots under "Tours" that hold their content (tools/gen_tours.py).
 TOUR_TEMPLATES = {f"Tour{t}": f"Tour{t}" for t in range(5)}
 # Shared content laid over the world, right after it (tools/gen_traffic.py: the

@@ -118,6 +118,24 @@ class BenchScene {
     rain->gravityModifier = 1;
     rain->startColor = {0.75f, 0.8f, 0.9f, 0.5f};
   }
+  // Level 9's rain at its heaviest (tools/gen_level9.py): two clouds of
+  // fast, larger drops, both over the view.
+  void add_storm() {
+    for (float dx : {-6.0f, 6.0f}) {
+      Object* cloud = world_->create_object("Storm");
+      cloud->node().set_position({-77.0f + dx, 22.0f, -236.0f});
+      cloud->node().set_euler({90, 0, 0});
+      auto* rain = cloud->add_component<ParticleEmitter>();
+      rain->startSpeed = 24;
+      rain->startColor = {0.85f, 0.88f, 0.96f, 0.9f};
+      rain->rateOverTime = 360;
+      rain->startLifetime = 0.95f;
+      rain->startSize = 0.3f;
+      rain->maxParticles = 360;
+      rain->spreadAngle = 55;
+      rain->gravityModifier = 1;
+    }
+  }
   int primitives() const { return primitives_; }
   int ui_elements() const { return ui_elements_; }
 
@@ -348,6 +366,7 @@ void render_world_frames(benchmark::State& state, int copies, int rain = 0) {
     return;
   }
   if (rain > 0) scene.add_rain(rain);
+  if (rain < 0) scene.add_storm();
   for (int i = 0; i < 90; ++i) scene.frame();  // the rain is fully there after a second
   std::vector<double> times;
   for (auto _ : state) times.push_back(scene.frame());
@@ -373,6 +392,11 @@ void render_world_frame_rain_10k(benchmark::State& state) {
   render_world_frames(state, 1, 10000);
 }
 BENCHMARK(render_world_frame_rain_10k)->Unit(benchmark::kMillisecond);
+// The same view under level 9's storm.
+void render_world_frame_storm(benchmark::State& state) {
+  render_world_frames(state, 1, -1);
+}
+BENCHMARK(render_world_frame_storm)->Unit(benchmark::kMillisecond);
 
 // Opening the offscreen display (SDL video, the OpenGL context, shaders) and
 // drawing the first frame of the same scene (font baking, uploads). Building

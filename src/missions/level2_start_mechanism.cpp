@@ -9,7 +9,7 @@ namespace wh {
 
 void Level2StartMechanism::start() {
   if (GameManager* gm = mission::game_manager()) gm->ShowCarControls();
-  mission::print_instruction("Drive the Jeep to the jungle", 5);
+  mission::print_instruction(Instruction, 5);
   if (Timer* t = mission::countdown()) t->StartTimer();
   invoke("AssignMap", MAP_DELAY);
 }

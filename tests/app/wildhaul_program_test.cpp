@@ -265,6 +265,33 @@ TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
   EXPECT_EQ(store.get("levelUnlock"), 3);
 }
 
+// The other hunting and village levels from the gameplay scene: each one
+// completes by input only, inside its limit with a fair player's margin (the
+// limit at least 1.5 times the autopilot's time).
+class StoryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoryLevel, TheAutopilotCompletesItWellInsideItsLimit) {
+  const int level = GetParam();
+  TempDir data;
+  {
+    Store store(data.path() / "store.sqlite");
+    store.set("levelUnlock", level);
+    ASSERT_TRUE(store.flush());
+  }
+  const ProgramRun r = run("--headless --speed 0 --autoplay --level " + std::to_string(level) +
+                           " --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string done = "level " + std::to_string(level) + " completed used_s=";
+  const size_t at = r.out.find(done);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  float used = 0, limit = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at + done.size(), "%f limit_s=%f", &used, &limit), 2);
+  EXPECT_GT(used, 0);
+  EXPECT_GE(limit, 1.5f * used) << "used " << used << " s of " << limit;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoryLevel, ::testing::Values(3, 4, 5, 6, 8, 9, 10));
+
 // A tour from the gameplay scene: the autopilot walks the teacher to the cage
 // with the stick axes; the tour ends complete and changes no story progress.
 void expect_tour_done(int tour) {

@@ -119,9 +119,8 @@ TEST_F(GamePlayScene, HoldsTenStoryLevelsAndFiveToursWithTheirLimits) {
   EXPECT_TRUE(lm.respawnPlayer);
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(lm.Levels[i]->active_self(), i == 0) << "level 1 is the stored default";
-    // Levels 1, 2 and 7 have their content; the others stay empty until their missions come.
-    EXPECT_EQ(lm.Levels[i]->children().empty(), i != 0 && i != 1 && i != 6)
-        << "story level " << i + 1;
+    // Every story level holds its content now.
+    EXPECT_FALSE(lm.Levels[i]->children().empty()) << "story level " << i + 1;
     EXPECT_NE(lm.playerSpawns[i].get(), nullptr);
   }
   for (const ObjRef& t : lm.TourLevels) EXPECT_FALSE(t->active_self());

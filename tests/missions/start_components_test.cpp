@@ -38,14 +38,28 @@ TEST(Level2StartMechanism, StartsTheDriveAndPointsTheMinimapAtTheJeepASecondLate
 }
 
 TEST(Level2StartMechanism, TypesTheFirstInstruction) {
-  MissionWorld w(json::array({object("Jeep"), object("Start", {{{"type", "Level2StartMechanism"},
-                                                                {"Jeep", "Level/Jeep"}}})}));
-  w.step();
-  w.mark();
-  w.run_to(3);  // the panel has slid in (1 s) and typing has begun
-  const std::string shown = w.text("Canvas/Instruction/Line");
-  EXPECT_FALSE(shown.empty());
-  EXPECT_EQ(std::string("Drive the Jeep to the jungle").rfind(shown, 0), 0u) << shown;
+  // The jungle by default; a level driving elsewhere names its own goal.
+  const std::pair<json, std::string> cases[] = {
+      {json::object(), "Drive the Jeep to the jungle"},
+      {json{{"Instruction", "Drive to the village"}}, "Drive to the village"}};
+  for (const auto& [extra, want] : cases) {
+    SCOPED_TRACE(want);
+    json start = {{"type", "Level2StartMechanism"}, {"Jeep", "Level/Jeep"}};
+    start.update(extra);
+    MissionWorld w(json::array({object("Jeep"), object("Start", {start})}));
+    w.step();
+    w.mark();
+    // The panel slides in (1 s) and the line is typed; note the longest it gets.
+    std::string shown;
+    for (double t = 0.5; t < 4.9; t += 0.1) {
+      w.run_to(t);
+      const std::string now = w.text("Canvas/Instruction/Line");
+      if (now.size() > shown.size()) shown = now;
+    }
+    EXPECT_EQ(want.rfind(shown, 0), 0u) << shown;
+    EXPECT_GT(shown.size(), std::string("Drive t").size())
+        << "typed far enough to tell the two apart: " << shown;
+  }
 }
 
 TEST(Level6NextTask, SwapsTheTaskGroupsWhenItsObjectBecomesActive) {
