@@ -55,7 +55,9 @@ def instruction_panel():
         {"type": "Image", "color": "#1b2b1fd8"},
         {"type": "AudioSource", "clip": "letter", "playOnAwake": False, "volume": 0.5},
         {"type": "RuntimeInstruction", "messagetext": "Canvas/InstructionHolder/Instruction/Line",
-         "sound": "letter", "letterPause": 0.2}],
+         # A brisk typewriter: the callers take a line away 4-5 s after it
+         # arrives, and a player must read all of it before then.
+         "sound": "letter", "letterPause": 0.03}],
         "children": [{"name": "Line", "components": [
             rect((0, 0), (1, 1), (-40, -16)),
             {"type": "Text", "text": "", "fontSize": 30, "bold": True, "color": "#fff4c0",

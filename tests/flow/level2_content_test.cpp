@@ -12,6 +12,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 
 namespace wh::test {
@@ -50,6 +51,24 @@ TEST_F(LevelTwo, StartsWithTheJeepAndKeepsTheHuntAndTheCraneForLater) {
   EXPECT_FALSE(part("CraneYard")->active_self());
   EXPECT_NEAR(Timer::Instance->totalTime, 420, 0.1f);
   EXPECT_TRUE(Timer::Instance->startTimer) << "the drive is timed from the start";
+}
+
+// The first instruction is typed in full and stays readable before the line is
+// taken away again (the panel's typing must keep up with the callers' times).
+TEST_F(LevelTwo, TheFirstInstructionIsShownInFullBeforeItGoes) {
+  const Text* line = find("Canvas/InstructionHolder/Instruction/Line")->get_component<Text>();
+  ASSERT_NE(line, nullptr);
+  const std::string full = "Drive the Jeep to the jungle";
+  double shown_for = 0;
+  std::string longest;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    w.step(1);
+    const std::string now(line->text);
+    if (now.size() > longest.size()) longest = now;
+    if (now == full) shown_for += 1.0 / 60;
+  }
+  EXPECT_EQ(longest, full);
+  EXPECT_GE(shown_for, 2.0) << "seconds the whole line could be read";
 }
 
 TEST_F(LevelTwo, TheGunUnderTheHuntersAimReachesTheDeerFromTheFiringPoint) {
