@@ -207,7 +207,7 @@ def gun():
                  "RemainingBullettext": f"{hud}/Counts/Remaining",
                  "anim": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"),
                  "MyAudio": p("Shooter/Hunter/CameraRig/Pivot/Camera/Gun"),
-                 "Injection": "Dart"})
+                 "Injection": "Dart", "ShootingHud": hud})
     return {"name": "Gun", "position": [-0.03, -0.3, 2.95], "components": [
         {"type": "Animator", "controller": "weapon"},
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}, comp],

@@ -44,8 +44,8 @@ void GunController::describe(Fields& f) {
       .required("NoOfBulletsbulletstext", NoOfBulletsbulletstext)
       .required("RemainingBullettext", RemainingBullettext)
       .required("anim", anim)("isFire", isFire)
-      .required("MyAudio", MyAudio)("StopShooting", StopShooting)("Injection", Injection)("Hited",
-                                                                                          Hited);
+      .required("MyAudio", MyAudio)("StopShooting", StopShooting)("Injection", Injection)(
+          "Hited", Hited)("ShootingHud", ShootingHud);
 }
 
 std::string GunController::check() const {
@@ -137,6 +137,7 @@ void GunController::on_hit(const RaycastHit& hit, Vec3 direction) {
   Log::info("Hit function call");
   Hited = true;
   if (GameManager* gm = GameManager::Instance) gm->HideShootingControls();
+  show(ShootingHud, false);
   Log::info("Shooting controls Hide");
 }
 

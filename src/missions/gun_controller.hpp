@@ -41,6 +41,10 @@ class GunController : public Component {
   bool StopShooting = false;
   std::string Injection;  // template name of the dart
   bool Hited = false;
+  // The level's own shooting screen (crosshair, buttons, counts), put away
+  // for good once an animal is hit so that nothing of it shows over the
+  // animal's close-up. Optional.
+  ObjRef ShootingHud;
 
   void describe(Fields& f) override;
   // The gun needs its aim (a parent), its buttons, labels, animator, audio

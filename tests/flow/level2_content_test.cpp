@@ -1,7 +1,8 @@
 // The content of story level 2 in the game's gameplay scene: what the level
 // starts with, the dart gun under the hunter's aim reaching the deer from the
-// firing point, and a crane whose magnet meets the cage on the ground and sets
-// it down on the scripted truck's bed.
+// firing point and putting its whole screen away with the hit, and a crane
+// whose magnet meets the cage on the ground and sets it down on the scripted
+// truck's bed.
 #include <gtest/gtest.h>
 
 #include "app/autopilot/autopilot_hunt.hpp"
@@ -79,6 +80,14 @@ TEST_F(LevelTwo, TheGunUnderTheHuntersAimReachesTheDeerFromTheFiringPoint) {
       << "the aim is the view through the crosshair";
   EXPECT_FLOAT_EQ(gun->NoOfBulletsbullets, 6);
   EXPECT_FLOAT_EQ(gun->perMagzineBullets, 2);
+  // All of the shooting screen is put away with the hit, so none of it shows
+  // over the deer's close-up.
+  Object* hud = gun->ShootingHud.get();
+  ASSERT_NE(hud, nullptr);
+  for (const Object* o :
+       {gun->FireBtn.get(), gun->ReloadBtn.get(), &gun->NoOfBulletsbulletstext->object(),
+        &gun->RemainingBullettext->object(), part("Shooter/HUD/Crosshair")})
+    EXPECT_TRUE(o && o->is_child_of(hud)) << (o ? o->path() : "missing");
   Object* deer = hunt->animal.get();
   const Vec3 eye = hunt->firingPoint + Vec3(0, 1.7f, 0);
   const Vec3 trunk = deer->find_child("Body")->node().position();

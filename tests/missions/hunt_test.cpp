@@ -40,7 +40,8 @@ json gun_component(float darts, float in_mag, float mag_size) {
           {"RemainingBullettext", "Level/Buttons/Remaining"},
           {"anim", "Level/Aim/Gun"},
           {"MyAudio", "Level/Aim/Gun"},
-          {"Injection", "Dart"}};
+          {"Injection", "Dart"},
+          {"ShootingHud", "Level/Buttons"}};
 }
 
 // The aim at the origin looking along +z, the gun under it, its buttons and
@@ -201,6 +202,7 @@ TEST(GunController, TheFirstAnimalHitEndsTheShootingAndASecondIsIgnored) {
   EXPECT_TRUE(h.gun().Hited);
   EXPECT_EQ(h.darts_under("Level/Deer/Body"), 1) << "the dart sticks in the part it hit";
   EXPECT_TRUE(Log::contains("Animal Ai founded"));
+  EXPECT_FALSE(h.w.active("Level/Buttons")) << "the shooting screen goes with the hit";
   h.fire();
   EXPECT_EQ(h.darts_under("Level/Deer/Body"), 1);
   EXPECT_FLOAT_EQ(h.gun().RemainingBullets, 2) << "later shots still use darts";
@@ -218,6 +220,7 @@ TEST(GunController, TheFirstAnimalHitEndsTheShootingAndASecondIsIgnored) {
   h.w.run_to(h.w.since_mark() + 12);
   EXPECT_TRUE(h.w.animator("Level/Deer").get_bool("Die"));
   EXPECT_TRUE(h.w.active("Level/NextTask"));
+  EXPECT_FALSE(h.w.active("Level/Buttons")) << "and does not come back";
 }
 
 TEST(GunController, IsRefusedWithoutItsPartsNamingThem) {
