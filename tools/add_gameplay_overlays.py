@@ -5,7 +5,11 @@ mission instruction panel, the on-screen driving controls and the line of the
 level-failed panel that says why. Safe to run again: it replaces what it
 added."""
 import json
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from gen_menu_scenes import player_settings  # noqa: E402
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
 LEVEL_TEMPLATES = {f"Level{n}": f"Level{n}" for n in range(1, 11)}
@@ -183,10 +187,39 @@ def minimap_markers(minimap):
                               "playerMarker": base + "/Player", "goalMarker": base + "/Goal"}]
 
 
+def pause_settings(canvas):
+    """A SETTINGS button on the pause panel, which opens the player's settings
+    on a canvas of their own (laid out like the menus at any window shape)
+    in place of the pause panel until they are closed."""
+    for panel in canvas["children"]:
+        if panel["name"] != "pnPause":
+            continue
+        panel["components"][0]["sizeDelta"] = [660, 520]
+        kids = [c for c in panel["children"] if c["name"] != "btnSettings"]
+        for c in kids:
+            if c["name"] in ("btnReplay", "btnMainMenu"):
+                c["position"][1] = -170
+        settings = json.loads(json.dumps(next(c for c in kids if c["name"] == "btnResume")))
+        settings["name"] = "btnSettings"
+        settings["position"] = [0, -70, 0]
+        settings["components"][0]["sizeDelta"] = [300, 64]
+        settings["components"][1]["color"] = [0.22, 0.45, 0.75, 1]
+        settings["components"][2]["onClick"] = [
+            {"target": "Settings", "component": "SettingsPanel", "operation": "Open"}]
+        settings["children"][0]["components"][1]["text"] = "Settings"
+        kids.append(settings)
+        panel["children"] = kids
+    shade, controller = player_settings("SettingsCanvas", "Canvas/pnPause", own_keyboard=True)
+    return [{"name": "SettingsCanvas", "components": [
+        {"type": "Canvas", "screenMatchMode": "Expand", "sortingOrder": 40}],
+        "children": [shade]}, controller]
+
+
 def main():
     doc = json.loads(SCENE.read_text())
     objs = [o for o in doc["objects"]
-            if o["name"] not in ("World", "Overlay", *SHARED_TEMPLATES)]
+            if o["name"] not in ("World", "Overlay", "SettingsCanvas", "Settings",
+                                 *SHARED_TEMPLATES)]
     objs.insert(0, {"name": "World", "template": "World"})
     for i, name in enumerate(SHARED_TEMPLATES):
         objs.insert(1 + i, {"name": name, "template": name})
@@ -205,6 +238,7 @@ def main():
                              if c["name"] not in ("Instruction", "InstructionHolder")]
             o["children"].append(instruction_panel())
             fill_car_controls(o)
+            settings_objects = pause_settings(o)
         if o["name"] == "Minimap":
             minimap_markers(o)
         if o["name"] == "GameManager":
@@ -212,6 +246,7 @@ def main():
                 if c["type"] == "GameManager":
                     c["GameOverReason"] = "Canvas/pnGameOver/Hint"
     tours_and_zoo(objs)
+    objs.extend(settings_objects)
     objs.append(overlay())
     doc["objects"] = objs
     SCENE.write_text(json.dumps(doc, indent=1) + "\n")

@@ -176,6 +176,81 @@ def scene(objects):
     return {"objects": objects}
 
 
+# ---- the panel of the player's own settings (main menu and pause panel) -------------
+
+SETTINGS = "Settings"
+SLIDER_SETTINGS = [("MasterVolume", "Master volume", 0, 100),
+                   ("MusicVolume", "Music volume", 0, 100),
+                   ("EffectsVolume", "Effects volume", 0, 100),
+                   ("LookSensitivity", "Look sensitivity", 10, 300)]
+SWITCH_SETTINGS = [("Fullscreen", "Fullscreen", "ToggleFullscreen"),
+                   ("VSync", "Vertical sync", "ToggleVSync"),
+                   ("InvertY", "Invert look Y", "ToggleInvertY")]
+SETTINGS_ROW_Y = [180, 120, 60, 0, -60, -120, -180]
+
+
+def settings_call(operation, argument=None):
+    return [call(SETTINGS, "SettingsPanel", operation, argument)]
+
+
+def settings_rows(panel_path):
+    rows = []
+    for i, (key, caption, lo, hi) in enumerate(SLIDER_SETTINGS):
+        path = f"{panel_path}/{key}/Slider"
+        rows.append(obj(key, [rect(680, 56)], [
+            label("Caption", caption, 28, 300, 50, (-180, 0), INK, True, "MiddleLeft"),
+            obj("Slider", [rect(300, 22), image("", "#c9c0a8"),
+                           {"type": "Slider", "minValue": lo, "maxValue": hi,
+                            "wholeNumbers": True, "value": hi,
+                            "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                            "onValueChanged": settings_call("Set" + key)}], [
+                obj("Fill", [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                              "pivot": [0, 0.5], "sizeDelta": [0, 0]},
+                             image("", GREEN, raycast=False)]),
+                obj("Handle", [rect(48, 48), image("round_button", ORANGE, raycast=False)]),
+            ], position=(170, 0)),
+        ], position=(0, SETTINGS_ROW_Y[i])))
+    for j, (key, caption, operation) in enumerate(SWITCH_SETTINGS):
+        rows.append(obj(key, [rect(680, 56)], [
+            label("Caption", caption, 28, 300, 50, (-180, 0), INK, True, "MiddleLeft"),
+            wide_button("Switch", "OFF", BLUE, settings_call(operation), 180, 52, (110, 0),
+                        size=28),
+        ], position=(0, SETTINGS_ROW_Y[len(SLIDER_SETTINGS) + j])))
+    return rows
+
+
+def player_settings(parent_path, return_to=None, own_keyboard=False):
+    """The panel (a full-screen shade with the settings on it, hidden at the
+    start) under `parent_path`, and the object that runs it. With
+    `own_keyboard` the panel carries its own keyboard focus, which then only
+    runs while the panel is open."""
+    bg = f"{parent_path}/PlayerSettingsBg"
+    panel_path = bg + "/PlayerSettingsPanel"
+    children = [
+        label("Header", "MORE SETTINGS", 44, 600, 64, (0, 250), INK, True),
+        *settings_rows(panel_path),
+        wide_button("Back", "BACK", ORANGE, settings_call("Close"), 240, 70, (0, -252)),
+    ]
+    panel = obj("PlayerSettingsPanel", [rect(760, 600), image("menu_panel", CREAM)], children,
+                position=(0, -25))
+    bg_children = [panel]
+    if own_keyboard:
+        frame = focus_frame()
+        bg_children.append(frame)
+        bg_children.append(obj("Keyboard", [{"type": "MenuKeyboard",
+                                             "focusFrame": bg + "/FocusFrame",
+                                             "firstSelected": panel_path + "/MasterVolume/Slider"}]))
+    controller = {"type": "SettingsPanel", "panel": bg}
+    if return_to:
+        controller["returnTo"] = return_to
+    for key, *_ in SLIDER_SETTINGS:
+        controller[key[0].lower() + key[1:]] = f"{panel_path}/{key}/Slider"
+    for key, name in (("Fullscreen", "fullscreenState"), ("VSync", "vsyncState"),
+                      ("InvertY", "invertYState")):
+        controller[name] = f"{panel_path}/{key}/Switch/Label"
+    return dim_layer("PlayerSettingsBg", bg_children), obj(SETTINGS, [controller])
+
+
 # ---- main menu -------------------------------------------------------------------
 
 MENU = "Menu"
@@ -215,7 +290,8 @@ def settings_panel():
         label("Header", "SETTINGS", 48, 600, 70, (0, 172), INK, True),
         graphics,
         sound,
-        wide_button("Done", "DONE", ORANGE, menu_call("SettingsDisable"), 260, 84, (0, -170)),
+        wide_button("More", "MORE", BLUE, settings_call("Open"), 240, 84, (140, -170)),
+        wide_button("Done", "DONE", ORANGE, menu_call("SettingsDisable"), 240, 84, (-140, -170)),
     ], scale=0)
     return dim_layer("SettingsBg", [panel])
 
@@ -241,6 +317,7 @@ def main_menu():
         round_button("Privacy", "icon_privacy", TEAL, menu_call("PrivacyPolicy"), (270, -215),
                      "PRIVACY"),
     ]
+    player_panel, player_controller = player_settings("Canvas")
     canvas = menu_canvas([
         backdrop(),
         *shadowed_title("Title", "WILDHAUL", 124, 1000, 150, (0, 200)),
@@ -254,6 +331,7 @@ def main_menu():
         round_button("ExitButton", "icon_power", RED, menu_call("ExitPan", 1), (-70, -120), "EXIT",
                      96, (1, 1), caption_width=130),
         settings_panel(),
+        player_panel,
         exit_panel(),
         obj("TemporaryLoading", [stretch(), image("", "#0b1d14e6")], [
             label("Label", "Loading...", 48, 600, 80, (0, 0), CREAM, True)], active=False),
@@ -273,7 +351,7 @@ def main_menu():
         {"type": "ButtonsAnimator",
          "Buttons": [base + "SideButtons/" + b["name"] for b in side]},
     ])
-    return scene([camera(), menu, keyboard("Canvas/Play"), canvas])
+    return scene([camera(), menu, player_controller, keyboard("Canvas/Play"), canvas])
 
 
 # ---- level selection ----------------------------------------------------------------

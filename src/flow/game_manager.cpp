@@ -7,6 +7,7 @@
 #include "flow/level_content.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/preferences.hpp"
+#include "flow/settings_panel.hpp"
 #include "flow/sound_manager.hpp"
 #include "flow/timer.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -335,6 +336,7 @@ void GameManager::btn_resume() {
 }
 
 void GameManager::update() {
+  if (SettingsPanel::any_open()) return;  // the back key closes that panel
   const Input& input = world().system<Input>();
   const bool back =
       input.get_key_down(Key::Escape) || input.get_gamepad_button_down(GamepadButton::Start);

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "flow/preferences.hpp"
+#include "flow/settings_panel.hpp"
 #include "flow/sound_manager.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/world.hpp"
@@ -63,6 +64,7 @@ void MainMenuUI::start() {
 // The back key is read once per frame: a frame without a fixed step (any
 // frame shorter than the step) would otherwise miss it.
 void MainMenuUI::update() {
+  if (SettingsPanel::any_open()) return;  // the key closes that panel
   if (world().system<Input>().get_key_down(Key::Escape)) ExitPan(1);
 }
 

@@ -69,9 +69,12 @@ TEST_F(Keyboard, ArrowsWalkTheMainMenuAndReturnPresses) {
   press_key(w, Key::Down);
   EXPECT_EQ(focus(), "SoundOnBtn");
   press_key(w, Key::Down);
+  EXPECT_EQ(focus(), "More");
+  press_key(w, Key::Left);
   EXPECT_EQ(focus(), "Done");
   press_key(w, Key::Tab);
   EXPECT_EQ(focus(), "QualitySlider") << "Tab goes round the panel's elements";
+  press_key(w, Key::Tab);
   press_key(w, Key::Tab);
   press_key(w, Key::Tab);
   EXPECT_EQ(focus(), "Done");

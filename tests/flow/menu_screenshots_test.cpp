@@ -12,6 +12,8 @@
 
 #include "flow/level_selection.hpp"
 #include "flow/main_menu_ui.hpp"
+#include "flow/settings.hpp"
+#include "flow/settings_panel.hpp"
 #include "image_compare.hpp"
 #include "menu_fixture.hpp"
 #include "platform/render/image_file.hpp"
@@ -85,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
              [](OffscreenWorld& w) {
                find_path(w.world(), "Menu")->get_component<MainMenuUI>()->SettingsEnable();
              }},
+        Shot{"MainMenuPlayerSettings", "MainMenu",
+             [](OffscreenWorld& w) {
+               Settings::set(w.world(), Settings::Key::MusicVolume, 40);
+               Settings::set(w.world(), Settings::Key::InvertY, 1);
+             },
+             [](OffscreenWorld& w) {
+               find_path(w.world(), "Menu")->get_component<MainMenuUI>()->SettingsEnable();
+               find_path(w.world(), "Settings")->get_component<SettingsPanel>()->Open();
+             }},
         Shot{"MainMenuExit", "MainMenu", nullptr,
              [](OffscreenWorld& w) { press_key(w, Key::Escape); }},
         Shot{"MainMenuKeyboard", "MainMenu", nullptr,
@@ -109,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct LayoutCase {
   const char* scene;
   std::vector<const char*> shown;  // panels and buttons opened for the check
+  const char* only = "";           // checks only what lies under this path (a level's HUD has
+                                   // rules of its own)
 };
 
 struct WindowShape {
@@ -129,8 +142,10 @@ float picture_stretch(const Image& image, const UiBox& box) {
 TEST(MenuLayout, EveryControlIsOnScreenClearOfTheBannerStripAndPicturesKeepTheirShape) {
   const LayoutCase cases[] = {
       {"MainMenu",
-       {"Canvas/SettingsBg", "Canvas/SettingsBg/SettingsPanel/Sound/SoundOffBtn", "Canvas/ExitBg"}},
+       {"Canvas/SettingsBg", "Canvas/SettingsBg/SettingsPanel/Sound/SoundOffBtn", "Canvas/ExitBg",
+        "Canvas/PlayerSettingsBg"}},
       {"LevelSelection", {"Canvas/LevelPanel", "Canvas/TourPanel", "Canvas/TourPanel/Next"}},
+      {"GamePlay", {"SettingsCanvas/PlayerSettingsBg"}, "SettingsCanvas"},
   };
   // The design shape first: the others are compared with it.
   const WindowShape shapes[] = {{1280, 720},  {1024, 768},  {1440, 900},
@@ -160,6 +175,7 @@ TEST(MenuLayout, EveryControlIsOnScreenClearOfTheBannerStripAndPicturesKeepTheir
       for (const UiNode& n : ui.layout()) {
         const std::string path = n.object->path();
         if (path.rfind("Adsmanager", 0) == 0) continue;  // the ads' own canvas
+        if (path.rfind(c.only, 0) != 0) continue;
         if (const Image* image = n.object->get_component<Image>();
             image && !image->picture.empty()) {
           ++pictures;
