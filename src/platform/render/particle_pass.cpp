@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <iterator>
 
 #include "platform/core/object.hpp"
 #include "platform/render/gl.hpp"
@@ -19,47 +17,34 @@ ParticlePass::~ParticlePass() {
 bool ParticlePass::start(std::string* error) {
   release();
   if (!program_.build("particle", shaders::PARTICLE_VS, shaders::PARTICLE_FS, error)) return false;
-  // Plain indexed quads, four corners a particle: software GL runs its vertex
-  // pipeline once per instance, which costs far more than the corners themselves.
+  // One strip of two triangles a billboard: four corners rather than six.
+  const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_);
-  glGenBuffers(1, &indices_);
+  glGenBuffers(1, &corners_);
+  glGenBuffers(1, &instances_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBindBuffer(GL_ARRAY_BUFFER, corners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                        reinterpret_cast<const void*>(offsetof(Corner, corner)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                        reinterpret_cast<const void*>(offsetof(Corner, pos_size)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), nullptr);
+  glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                        reinterpret_cast<const void*>(offsetof(Corner, color)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                        reinterpret_cast<const void*>(sizeof(Vec4)));
+  glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
   return true;
 }
 
 void ParticlePass::release() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  GLuint buffers[2] = {vertices_, indices_};
-  if (vertices_) glDeleteBuffers(2, buffers);
-  vao_ = vertices_ = indices_ = 0;
-  quads_indexed_ = 0;
+  GLuint buffers[2] = {corners_, instances_};
+  if (corners_) glDeleteBuffers(2, buffers);
+  vao_ = corners_ = instances_ = 0;
   program_.release();
-}
-
-void ParticlePass::index_quads(size_t quads) {
-  // Grows by doubling, so a thickening shower rebuilds it only a few times.
-  quads_indexed_ = std::max(quads, quads_indexed_ * 2);
-  std::vector<uint32_t> index(quads_indexed_ * 6);
-  for (size_t q = 0; q < quads_indexed_; ++q) {
-    const uint32_t v = uint32_t(q * 4);
-    const uint32_t tri[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
-    std::copy(std::begin(tri), std::end(tri), index.begin() + ptrdiff_t(q * 6));
-  }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index.size() * sizeof(uint32_t)), index.data(),
-               GL_STATIC_DRAW);
 }
 
 void ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const ViewSetup& view,
@@ -88,20 +73,15 @@ void ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const Vie
   if (sorted_.empty()) return;
   std::sort(sorted_.begin(), sorted_.end(),
             [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
-  static constexpr float CORNERS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  batch_.resize(sorted_.size() * 4);
-  Corner* out = batch_.data();
-  for (const Sorted& s : sorted_)
-    for (const auto& c : CORNERS) *out++ = {s.b.pos_size, s.b.color, {c[0], c[1]}};
+  batch_.clear();
+  for (const Sorted& s : sorted_) batch_.push_back(s.b);
   program_.use();
   program_.set("u_view_proj", view.view_proj);
   program_.set("u_right", view.right);
   program_.set("u_up", view.up);
   glBindVertexArray(vao_);
-  const size_t quads = sorted_.size();
-  if (quads > quads_indexed_) index_quads(quads);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  const GLsizeiptr bytes = GLsizeiptr(batch_.size() * sizeof(Corner));
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const GLsizeiptr bytes = GLsizeiptr(batch_.size() * sizeof(Billboard));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch_.data());
   glEnable(GL_DEPTH_TEST);
@@ -109,9 +89,9 @@ void ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const Vie
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(batch_.size()));
   ++stats.draw_calls;
-  stats.particles_drawn += int(quads);
+  stats.particles_drawn += int(batch_.size());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);

@@ -29,23 +29,14 @@ class ParticlePass {
     Vec4 pos_size;
     Color color;
   };
-  struct Corner {
-    Vec4 pos_size;
-    Color color;
-    Vec2 corner;
-  };
   struct Sorted {
     float depth;
     Billboard b;
   };
   GlProgram program_;
-  // Makes the element buffer (bound to the vertex array) hold at least `quads` quads.
-  void index_quads(size_t quads);
-
-  uint32_t vao_ = 0, vertices_ = 0, indices_ = 0;
-  size_t quads_indexed_ = 0;
+  uint32_t vao_ = 0, corners_ = 0, instances_ = 0;
   std::vector<Sorted> sorted_;
-  std::vector<Corner> batch_;
+  std::vector<Billboard> batch_;
 };
 
 }  // namespace wh
