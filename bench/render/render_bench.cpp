@@ -354,10 +354,10 @@ void render_2k_primitives_q5(benchmark::State& state) {
 BENCHMARK(render_2k_primitives_q0)->Unit(benchmark::kMillisecond);
 BENCHMARK(render_2k_primitives_q5)->Unit(benchmark::kMillisecond);
 
-void render_world_frames(benchmark::State& state, int copies, int rain = 0) {
+void render_world_frames(benchmark::State& state, int copies, int rain = 0, int quality = 0) {
   BenchScene scene;
   std::string error;
-  if (!scene.open(0, &error)) {
+  if (!scene.open(quality, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -377,6 +377,7 @@ void render_world_frames(benchmark::State& state, int copies, int rain = 0) {
   state.counters["drawn"] = s.instances_drawn;
   state.counters["draw_calls"] = s.draw_calls;
   state.counters["particles"] = s.particles_drawn;
+  state.counters["shadow_map"] = s.shadow_map_size;
 }
 
 void render_world_frame(benchmark::State& state) {
@@ -397,6 +398,12 @@ void render_world_frame_storm(benchmark::State& state) {
   render_world_frames(state, 1, -1);
 }
 BENCHMARK(render_world_frame_storm)->Unit(benchmark::kMillisecond);
+
+// The same view at the highest quality (full scale, shadow map, anti-aliasing).
+void render_world_frame_q5(benchmark::State& state) {
+  render_world_frames(state, 1, 0, 5);
+}
+BENCHMARK(render_world_frame_q5)->Unit(benchmark::kMillisecond);
 
 // Opening the offscreen display (SDL video, the OpenGL context, shaders) and
 // drawing the first frame of the same scene (font baking, uploads). Building
