@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 using Shell = ProgramOutput;
 
-Shell sh(const std::string& cmd) { return run_shell(cmd); }
+Shell sh(const std::string& cmd) {
+  return run_shell(cmd);
+}
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p);

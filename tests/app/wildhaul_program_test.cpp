@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 using ProgramRun = ProgramOutput;
 
-ProgramRun run(const std::string& args) { return run_wildhaul(args); }
+ProgramRun run(const std::string& args) {
+  return run_wildhaul(args);
+}
 
 // The number printed right after `key` in `text`; NaN when the key is missing.
 double number_after(const std::string& text, const std::string& key) {

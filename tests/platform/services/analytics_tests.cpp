@@ -140,7 +140,8 @@ TEST(Analytics, ADamagedFileIsKeptAsideAndANewOneBegins) {
 TEST(Analytics, AnyTextIsStoredAsValidUtf8OfBoundedSize) {
   TestWorld w;
   Analytics& a = w->system<Analytics>();
-  const std::string bad = "caf\xC3(\xFF\xE2\x82";  // a cut sequence, a stray byte, a cut end (two bytes)
+  const std::string bad =
+      "caf\xC3(\xFF\xE2\x82";  // a cut sequence, a stray byte, a cut end (two bytes)
   ASSERT_TRUE(a.custom_event("ev" + bad, {{"p" + bad, "v" + bad}, {"ok", "\xC3\xA9"}}));
   ASSERT_TRUE(a.custom_event(std::string(300, 'n'), {{"long", std::string(5000, 'v')}}));
   AnalyticsParams many;
