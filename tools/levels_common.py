@@ -82,7 +82,10 @@ def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
         body = f"{root}/CraneYard/TransportTruck/Truck"
         for c in yard["children"]:
             if c["name"] == "TruckCam":
-                c["components"][1]["target"] = body
+                # Higher and further back, as in level 7: over the tall
+                # trailer the driver sees the road ahead.
+                c["components"][1].update({"target": body, "distance": 18, "height": 9,
+                                           "lookHeight": 4})
             if c["name"] == "TruckRoute":
                 c["components"][0]["vehicle"] = body
     return yard
