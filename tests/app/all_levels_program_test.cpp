@@ -38,6 +38,16 @@ bool completed_line(const std::string& out, const Play& play, Result& r) {
          std::sscanf(out.c_str() + at + head.size(), "%f limit_s=%f", &r.used, &r.limit) == 2;
 }
 
+// The game's warnings and errors in a run's output, one a line: a sound, an
+// object or a button's target that the level names and that is not there.
+std::string problems(const std::string& out) {
+  std::string found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) found += line + "\n";
+  return found;
+}
+
 // A story level is played as a person who has unlocked it would play it.
 ProgramOutput play_alone(const Play& play) {
   ScratchDir data;
@@ -60,7 +70,8 @@ std::vector<Play> every_level_and_tour() {
 }
 
 // Each completes, with a fair player's margin: the autopilot needs no more
-// than two thirds of the time limit.
+// than two thirds of the time limit. On the way nothing the level refers to
+// is missing: the game warns of no sound, object or button target it lacks.
 TEST(AllLevels, TheAutopilotCompletesEveryStoryLevelAndTourWellInsideItsLimit) {
   const std::vector<Play> plays = every_level_and_tour();
   std::vector<ProgramOutput> outputs(plays.size());
@@ -80,6 +91,7 @@ TEST(AllLevels, TheAutopilotCompletesEveryStoryLevelAndTourWellInsideItsLimit) {
     ASSERT_TRUE(completed_line(out.out, plays[i], r)) << out.out;
     EXPECT_GT(r.used, 0);
     EXPECT_LE(r.used, r.limit / 1.5f) << "used " << r.used << " s of " << r.limit;
+    EXPECT_EQ(problems(out.out), "");
   }
 }
 
