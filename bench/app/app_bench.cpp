@@ -3,7 +3,8 @@
 // `headless_level1_frame_x10` plays the same level with nine more copies of the World
 // template standing 5 km apart, far from everything that moves. Each iteration is one
 // whole level in a new world; its time is the frame loop's processor time on this
-// thread (the scene load is left out), and `frame_us` is that per frame.
+// thread (the scene load is left out); `frame_us` is that per frame and
+// `frame_median_us` the median frame, which a busy machine moves less.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -155,6 +156,10 @@ void headless_level1(benchmark::State& state, int copies) {
     completed = completed && run.completed;
     objects = run.objects;
     frame_s.insert(frame_s.end(), run.frame_s.begin(), run.frame_s.end());
+  }
+  if (frame_s.empty()) {
+    state.SkipWithError("no frame was played");
+    return;
   }
   const double total = [&] {
     double s = 0;
