@@ -55,6 +55,8 @@ class NavMeshAgent : public Component {
   Navigation* service_ = nullptr;
   int crowd_index_ = -1;
   Vec3 written_{0.0f};  // where the service last put the object
+  Vec3 from_{0.0f};     // it glides from here (where the last crowd update found it)
+  Vec3 to_{0.0f};       // to here (where that update put it)
   bool has_destination_ = false;
   Vec3 destination_{0.0f};
   bool request_ = false;   // a destination not yet given to the crowd
@@ -68,6 +70,7 @@ class NavMeshAgent : public Component {
   Vec3 path_end_{0.0f};
   bool partial_ = false;
   bool stopped_ = false;
+  bool resting_ = false;  // stopped, still and unpushed: needs no crowd update
 };
 
 }  // namespace wh

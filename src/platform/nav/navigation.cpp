@@ -24,9 +24,17 @@ constexpr float SAME_DESTINATION = 0.01f;
 constexpr float PLACE_REACH = 5.0f;
 // How far from a destination the service looks for the nearest reachable point.
 constexpr float DESTINATION_REACH = 200.0f;
+// It looks this near first: a destination on the mesh (the usual one) is
+// found among a few polygons rather than all of them.
+constexpr float DESTINATION_NEAR = 2.0f;
 constexpr float TURN_MIN_SPEED = 0.1f;
+// A resting agent wakes once its destination has moved further than the
+// slack it has left within its stopping distance, and at least this far.
+constexpr float WAKE_DISTANCE = 0.05f;
+// A crowd update that moved an agent less than this left it where it was.
+constexpr float STILL_DISTANCE = 1e-3f;
 
-dtCrowdAgentParams params_of(const NavMeshAgent& a) {
+dtCrowdAgentParams params_of(const NavMeshAgent& a, bool stopped) {
   dtCrowdAgentParams p{};
   p.radius = std::clamp(a.radius, 0.05f, Navigation::MAX_AGENT_RADIUS);
   p.height = a.height;
@@ -38,6 +46,13 @@ dtCrowdAgentParams params_of(const NavMeshAgent& a) {
   if (a.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.separationWeight = 2.0f;
+  // A stopped agent's desired speed is 0: steering, separation and velocity
+  // sampling would all come to nothing, so it does none of them (and leaves
+  // its path as it is). Its neighbours still push it out of the way.
+  if (stopped) {
+    p.maxSpeed = 0;
+    p.updateFlags = 0;
+  }
   return p;
 }
 
@@ -82,6 +97,13 @@ void Navigation::set_mesh(std::unique_ptr<NavMesh> mesh) {
   crowd->setObstacleAvoidanceParams(0, &avoid);
   mesh_ = std::move(mesh);
   crowd_ = crowd;
+  phase_ = interval_ - 1;  // the first step works the crowd out
+  elapsed_ = 0;
+}
+
+void Navigation::set_update_interval(int steps) {
+  interval_ = std::max(1, steps);
+  phase_ = std::min(phase_, interval_ - 1);
 }
 
 void Navigation::clear_mesh() {
@@ -110,7 +132,8 @@ void Navigation::place(NavMeshAgent& a) {
     a.off_mesh_warned_ = true;
     return;
   }
-  const dtCrowdAgentParams p = params_of(a);
+  a.stopped_ = false;
+  const dtCrowdAgentParams p = params_of(a, false);
   const int index = crowd_->addAgent(&on->x, &p);
   if (index < 0) {
     if (!a.off_mesh_warned_)
@@ -120,7 +143,9 @@ void Navigation::place(NavMeshAgent& a) {
   }
   a.crowd_index_ = index;
   a.node().set_position(*on);
-  a.written_ = *on;
+  a.written_ = a.from_ = a.to_ = *on;
+  a.resting_ = false;
+  a.velocity_ = Vec3(0.0f);
   a.request_ = a.has_destination_;
   a.planning_ = false;
   a.had_path_ = false;
@@ -130,7 +155,26 @@ void Navigation::unplace(NavMeshAgent& a) {
   if (a.crowd_index_ >= 0 && crowd_) crowd_->removeAgent(a.crowd_index_);
   a.crowd_index_ = -1;
   a.planning_ = false;
+  a.resting_ = false;
   a.request_ = a.has_destination_;
+}
+
+bool Navigation::wakes(NavMeshAgent& a) {
+  if (!a.resting_) return true;
+  if (!a.request_) return false;
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index_);
+  if (!a.has_destination_) {
+    // Already without a target: nothing to take back.
+    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) return a.resting_ = false, true;
+    a.request_ = false;
+    return false;
+  }
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return a.resting_ = false, true;
+  // Still within the stopping distance however the path bends to it.
+  const float slack = std::max(WAKE_DISTANCE, a.stoppingDistance - a.remaining_);
+  if (glm::distance(a.destination_, a.dragged_) <= slack) return false;
+  a.resting_ = false;
+  return true;
 }
 
 void Navigation::push_request(NavMeshAgent& a) {
@@ -158,13 +202,17 @@ void Navigation::push_request(NavMeshAgent& a) {
       return;
     }
   }
-  const float extents[3] = {DESTINATION_REACH, mesh_->settings().agent_height * 4.0f,
-                            DESTINATION_REACH};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(
-          mesh_->query()->findNearestPoly(&a.destination_.x, extents, filter, &ref, nearest)) ||
-      !ref) {
+  for (const float reach : {DESTINATION_NEAR, DESTINATION_REACH}) {
+    const float extents[3] = {reach, mesh_->settings().agent_height * 4.0f, reach};
+    if (dtStatusSucceed(
+            mesh_->query()->findNearestPoly(&a.destination_.x, extents, filter, &ref, nearest)) &&
+        ref)
+      break;
+    ref = 0;
+  }
+  if (!ref) {
     Log::warning("navigation: no part of the mesh is near the destination of {}",
                  a.object().path());
     crowd_->resetMoveTarget(a.crowd_index_);
@@ -183,36 +231,67 @@ void Navigation::fixed_step(float dt) {
       unplace(*a);  // moved by hand: put it where it now stands
     }
     if (a->crowd_index_ < 0) place(*a);
-    if (a->crowd_index_ < 0) continue;
-    dtCrowdAgentParams p = params_of(*a);
-    if (a->stopped_) p.maxSpeed = 0;
+  }
+  elapsed_ += dt;
+  if (++phase_ >= interval_) {
+    update_crowd(elapsed_);
+    phase_ = 0;
+    elapsed_ = 0;
+  }
+  for (NavMeshAgent* a : agents_)
+    if (a->crowd_index_ >= 0) glide(*a, dt);
+}
+
+void Navigation::update_crowd(float dt) {
+  bool needed = false;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowd_index_ < 0 || !wakes(*a)) continue;
+    needed = true;
+    const dtCrowdAgentParams p = params_of(*a, a->stopped_);
     crowd_->updateAgentParameters(a->crowd_index_, &p);
     push_request(*a);
   }
+  // Every agent rests and nothing calls it away: the crowd would leave
+  // each where it is.
+  if (!needed) {
+    for (NavMeshAgent* a : agents_) a->from_ = a->to_;
+    return;
+  }
   crowd_->update(dt, nullptr);
+  ++crowd_updates_;
   for (NavMeshAgent* a : agents_)
-    if (a->crowd_index_ >= 0) read_back(*a, dt);
+    if (a->crowd_index_ >= 0) read_back(*a);
 }
 
-void Navigation::read_back(NavMeshAgent& a, float dt) {
-  const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index_);
-  const Vec3 pos = vec(ag->npos);
-  a.node().set_position(pos);
-  a.written_ = pos;
-  a.velocity_ = vec(ag->vel);
-  a.planning_ = planning(ag->targetState);
-  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.had_path_ = true;
-
+void Navigation::glide(NavMeshAgent& a, float dt) {
+  const float t = std::min(1.0f, float(phase_ + 1) / float(interval_));
+  const Vec3 pos = a.from_ + (a.to_ - a.from_) * t;
+  if (pos != a.written_) {
+    a.node().set_position(pos);
+    a.written_ = pos;
+  }
   // A stopped agent is only nudged by its neighbours: it keeps the way it faces.
   if (a.updateRotation && !a.stopped_ &&
       glm::length(Vec2(a.velocity_.x, a.velocity_.z)) > TURN_MIN_SPEED) {
     const float want = glm::degrees(std::atan2(a.velocity_.x, a.velocity_.z));
     const float have = a.node().euler().y;
     const float diff = std::remainder(want - have, 360.0f);
+    if (diff == 0) return;
     const float step = a.angularSpeed * dt;
     const float yaw = std::abs(diff) <= step ? want : have + std::copysign(step, diff);
     a.node().set_euler(Vec3(0, yaw, 0));
   }
+}
+
+void Navigation::read_back(NavMeshAgent& a) {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index_);
+  const Vec3 pos = vec(ag->npos);
+  const bool still = glm::distance(pos, a.to_) < STILL_DISTANCE;
+  a.from_ = a.written_;
+  a.to_ = pos;
+  a.velocity_ = vec(ag->vel);
+  a.planning_ = planning(ag->targetState);
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.had_path_ = true;
 
   if (!a.has_destination_ || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
     a.remaining_ = 0;
@@ -239,6 +318,8 @@ void Navigation::read_back(NavMeshAgent& a, float dt) {
     a.partial_ = !a.planning_ && flat_distance(end, a.destination_) > std::max(0.5f, a.radius);
   }
   a.stopped_ = a.has_destination_ && !a.planning_ && a.remaining_ <= a.stoppingDistance;
+  const bool targetless = !a.has_destination_ && ag->targetState == DT_CROWDAGENT_TARGET_NONE;
+  a.resting_ = (a.stopped_ || targetless) && still && a.velocity_ == Vec3(0.0f);
 }
 
 }  // namespace wh
