@@ -10,6 +10,7 @@
 // that can be reached; an agent reaching it stops at `stoppingDistance`
 // along its path.
 #include <limits>
+#include <optional>
 
 #include "platform/core/component.hpp"
 
@@ -67,6 +68,7 @@ class NavMeshAgent : public Component {
   bool off_mesh_warned_ = false;
   float remaining_ = 0;
   Vec3 velocity_{0.0f};
+  std::optional<float> heading_;  // the yaw of that velocity, when it is fast enough to turn to
   Vec3 path_end_{0.0f};
   bool partial_ = false;
   bool stopped_ = false;

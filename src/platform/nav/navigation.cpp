@@ -146,6 +146,7 @@ void Navigation::place(NavMeshAgent& a) {
   a.written_ = a.from_ = a.to_ = *on;
   a.resting_ = false;
   a.velocity_ = Vec3(0.0f);
+  a.heading_.reset();
   a.request_ = a.has_destination_;
   a.planning_ = false;
   a.had_path_ = false;
@@ -271,9 +272,8 @@ void Navigation::glide(NavMeshAgent& a, float dt) {
     a.written_ = pos;
   }
   // A stopped agent is only nudged by its neighbours: it keeps the way it faces.
-  if (a.updateRotation && !a.stopped_ &&
-      glm::length(Vec2(a.velocity_.x, a.velocity_.z)) > TURN_MIN_SPEED) {
-    const float want = glm::degrees(std::atan2(a.velocity_.x, a.velocity_.z));
+  if (a.updateRotation && !a.stopped_ && a.heading_) {
+    const float want = *a.heading_;
     const float have = a.node().euler().y;
     const float diff = std::remainder(want - have, 360.0f);
     if (diff == 0) return;
@@ -290,6 +290,9 @@ void Navigation::read_back(NavMeshAgent& a) {
   a.from_ = a.written_;
   a.to_ = pos;
   a.velocity_ = vec(ag->vel);
+  a.heading_.reset();
+  if (glm::length(Vec2(a.velocity_.x, a.velocity_.z)) > TURN_MIN_SPEED)
+    a.heading_ = glm::degrees(std::atan2(a.velocity_.x, a.velocity_.z));
   a.planning_ = planning(ag->targetState);
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.had_path_ = true;
 
