@@ -8,15 +8,17 @@
 //   destinations as they do every step, then the navigation service) called
 //   on their own, again and again. Nothing else moves, so this physics step
 //   is cheaper than the one of a running frame.
-// - nav_tour_walk_crowd_step / nav_tour_stand_crowd_step: whole frames of the
-//   gameplay scene, one fixed step each, with everything the scene runs (the
-//   live zoo's animals among it). Walk: tour 3 (the giraffes, 8 children),
-//   the teacher's stick held forward for 3 s and let go for 3 s in turn, so
-//   the group walks up the footpath, gathers, idles and sets off again.
-//   Stand: tour 2, the teacher standing. Their time is the crowd (the
-//   children's Move and the navigation service) per fixed step; the counter
-//   physics_ns is the physics of the same steps, crowd_per_physics the ratio
-//   of the two and teacher_m how far the teacher got.
+// - nav_tour_walk_crowd_step, nav_tour_stop_go_crowd_step and
+//   nav_tour_stand_crowd_step: whole frames of the gameplay scene, one fixed
+//   step each, with everything the scene runs (the live zoo's animals among
+//   it). Walk: tour 3 (the giraffes, 8 children), the teacher's stick held
+//   forward all along, so the group walks up the footpath after her. Stop and
+//   go: the same with the stick held for 3 s and let go for 3 s in turn, so
+//   the group walks, gathers, idles and sets off again. Stand: tour 2, the
+//   teacher standing. Their time is the crowd (the children's Move and the
+//   navigation service) per fixed step; the counter physics_ns is the physics
+//   of the same steps, crowd_per_physics the ratio of the two and teacher_m
+//   how far the teacher got.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -159,16 +161,19 @@ void tour_frames(benchmark::State& state, int tour, int walk_steps, int stand_st
 }
 
 void nav_tour_walk_crowd_step(benchmark::State& state) {
+  tour_frames(state, 3, 1, 0);
+}
+void nav_tour_stop_go_crowd_step(benchmark::State& state) {
   tour_frames(state, 3, 150, 150);
 }
 void nav_tour_stand_crowd_step(benchmark::State& state) {
   tour_frames(state, 2, 0, 1);
 }
-
 BENCHMARK(nav_tour_physics_step);
 BENCHMARK(nav_tour_crowd_step);
 // 30 s of the tour per run (1500 fixed steps).
 BENCHMARK(nav_tour_walk_crowd_step)->UseManualTime()->Iterations(1500);
+BENCHMARK(nav_tour_stop_go_crowd_step)->UseManualTime()->Iterations(1500);
 BENCHMARK(nav_tour_stand_crowd_step)->UseManualTime()->Iterations(1500);
 
 }  // namespace
