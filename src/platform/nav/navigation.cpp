@@ -81,24 +81,42 @@ Navigation::~Navigation() {
 void Navigation::set_mesh(std::unique_ptr<NavMesh> mesh) {
   clear_mesh();
   if (!mesh) return;
-  dtCrowd* crowd = dtAllocCrowd();
-  if (!crowd || !crowd->init(MAX_AGENTS, MAX_AGENT_RADIUS, mesh->detour())) {
-    dtFreeCrowd(crowd);
+  mesh_ = std::move(mesh);
+  if (!make_crowd(capacity_for(agents_.size()))) {
     Log::error("navigation: the crowd could not be made for the mesh");
+    mesh_.reset();
     return;
   }
-  // One avoidance setting, Detour's "medium" quality: good enough for a
-  // school group at walking pace, and cheap.
+  phase_ = interval_ - 1;  // the first step works the crowd out
+  elapsed_ = 0;
+}
+
+int Navigation::capacity_for(size_t agents) {
+  // Detour walks every slot of its crowd in each update, used or not.
+  int capacity = MIN_CAPACITY;
+  while (capacity < MAX_AGENTS && size_t(capacity) < agents) capacity *= 2;
+  return std::min(capacity, MAX_AGENTS);
+}
+
+bool Navigation::make_crowd(int capacity) {
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(capacity, MAX_AGENT_RADIUS, mesh_->detour())) {
+    dtFreeCrowd(crowd);
+    return false;
+  }
+  // One avoidance setting, Detour's low quality (5 directions, 2 rings, no
+  // refining): good enough for a school group at walking pace, and cheap.
   dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 1;
   crowd->setObstacleAvoidanceParams(0, &avoid);
-  mesh_ = std::move(mesh);
+  for (NavMeshAgent* a : agents_) unplace(*a);
+  dtFreeCrowd(crowd_);
   crowd_ = crowd;
-  phase_ = interval_ - 1;  // the first step works the crowd out
-  elapsed_ = 0;
+  capacity_ = capacity;
+  return true;
 }
 
 void Navigation::set_update_interval(int steps) {
@@ -110,6 +128,7 @@ void Navigation::clear_mesh() {
   for (NavMeshAgent* a : agents_) unplace(*a);
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
+  capacity_ = 0;
   mesh_.reset();
 }
 
@@ -227,6 +246,9 @@ void Navigation::push_request(NavMeshAgent& a) {
 
 void Navigation::fixed_step(float dt) {
   if (!crowd_ || dt <= 0) return;
+  // More agents than the crowd holds: a larger crowd, where each stands.
+  if (agents_.size() > size_t(capacity_) && capacity_ < MAX_AGENTS)
+    make_crowd(capacity_for(agents_.size()));
   for (NavMeshAgent* a : agents_) {
     if (a->crowd_index_ >= 0 && glm::distance(a->node().position(), a->written_) > 1e-3f) {
       unplace(*a);  // moved by hand: put it where it now stands

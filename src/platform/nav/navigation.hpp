@@ -28,6 +28,7 @@ class Navigation : public System {
  public:
   static constexpr int ORDER = -50;
   static constexpr int MAX_AGENTS = 256;
+  static constexpr int MIN_CAPACITY = 16;  // the crowd grows from this to MAX_AGENTS
   static constexpr float MAX_AGENT_RADIUS = 1.5f;
   static constexpr int UPDATE_INTERVAL = 5;  // fixed steps per crowd update
 
@@ -57,6 +58,8 @@ class Navigation : public System {
   long long crowd_updates() const { return crowd_updates_; }
 
  private:
+  static int capacity_for(size_t agents);
+  bool make_crowd(int capacity);
   void place(NavMeshAgent& a);
   void unplace(NavMeshAgent& a);
   bool wakes(NavMeshAgent& a);
@@ -67,6 +70,7 @@ class Navigation : public System {
 
   std::unique_ptr<NavMesh> mesh_;
   dtCrowd* crowd_ = nullptr;
+  int capacity_ = 0;
   std::vector<NavMeshAgent*> agents_;
   int interval_ = UPDATE_INTERVAL;
   int phase_ = UPDATE_INTERVAL - 1;  // fixed steps since the last crowd update

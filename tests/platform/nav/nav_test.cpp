@@ -164,6 +164,43 @@ TEST(Navigation, CrowdKeepsAgentsApartAndStopsAtTheStoppingDistance) {
   }
 }
 
+TEST(Navigation, ACrowdGrowsPastItsFirstSizeWhileUnderWayAndEveryAgentWalksOn) {
+  // A full crowd walking, then four more come along.
+  const int count = Navigation::MIN_CAPACITY + 4;
+  test::TestWorld w;
+  std::vector<json> objs{yard(), surface()};
+  for (int i = 0; i < count; ++i) {
+    json a = agent("A" + std::to_string(i),
+                   {-13.0f + 1.0f * float(i % 8), 0, -9.0f + 1.0f * float(i / 8)});
+    if (i >= Navigation::MIN_CAPACITY) a["active"] = false;
+    objs.push_back(a);
+  }
+  w.load(scene(objs));
+  std::vector<NavMeshAgent*> agents(count);
+  for (Object* r : w->roots())
+    if (r->name()[0] == 'A')
+      agents[std::stoul(r->name().substr(1))] = r->get_component<NavMeshAgent>();
+  const Vec3 goal{-8, 0, 6};
+  auto run = [&](float seconds) {
+    for (int frame = 0; frame < int(seconds * 60); ++frame) {
+      for (NavMeshAgent* a : agents)
+        if (a->object().active_in_hierarchy()) a->set_destination(goal);
+      w.step();
+    }
+  };
+  run(1);
+  const Vec3 under_way = agents[0]->node().position();
+  for (int i = Navigation::MIN_CAPACITY; i < count; ++i)
+    agents[size_t(i)]->object().set_active(true);
+  run(10);
+  EXPECT_GT(glm::distance(agents[0]->node().position(), under_way), 3.0f);
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(agents[i]->on_mesh());
+    EXPECT_LT(glm::distance(agents[i]->node().position(), goal), 4.0f);
+  }
+}
+
 // Children round a teacher: each sets its destination to her every frame.
 TEST(Navigation, AgentsRestWithinTheirStoppingDistanceAndWakeWhenTheDestinationMovesAway) {
   test::TestWorld w;
