@@ -68,7 +68,12 @@ class NavMeshAgent : public Component {
   bool off_mesh_warned_ = false;
   float remaining_ = 0;
   Vec3 velocity_{0.0f};
-  std::optional<float> heading_;  // the yaw of that velocity, when it is fast enough to turn to
+  std::optional<float> heading_;
+  // The yaw it last turned itself to, with its own and its parent's rotation then.
+  bool turned_ = false;
+  float turned_yaw_ = 0;
+  Quat turned_local_{1, 0, 0, 0};
+  Quat turned_parent_{1, 0, 0, 0};  // the yaw of that velocity, when it is fast enough to turn to
   Vec3 path_end_{0.0f};
   bool partial_ = false;
   bool stopped_ = false;

@@ -166,6 +166,7 @@ void Navigation::place(NavMeshAgent& a) {
   a.resting_ = false;
   a.velocity_ = Vec3(0.0f);
   a.heading_.reset();
+  a.turned_ = false;
   a.request_ = a.has_destination_;
   a.planning_ = false;
   a.had_path_ = false;
@@ -287,22 +288,31 @@ void Navigation::update_crowd(float dt) {
 }
 
 void Navigation::glide(NavMeshAgent& a, float dt) {
+  // A stopped agent is only nudged by its neighbours: it keeps the way it faces.
+  if (a.updateRotation && !a.stopped_ && a.heading_) turn(a, *a.heading_, dt);
   const float t = std::min(1.0f, float(phase_ + 1) / float(interval_));
   const Vec3 pos = a.from_ + (a.to_ - a.from_) * t;
   if (pos != a.written_) {
     a.node().set_position(pos);
     a.written_ = pos;
   }
-  // A stopped agent is only nudged by its neighbours: it keeps the way it faces.
-  if (a.updateRotation && !a.stopped_ && a.heading_) {
-    const float want = *a.heading_;
-    const float have = a.node().euler().y;
-    const float diff = std::remainder(want - have, 360.0f);
-    if (diff == 0) return;
-    const float step = a.angularSpeed * dt;
-    const float yaw = std::abs(diff) <= step ? want : have + std::copysign(step, diff);
-    a.node().set_euler(Vec3(0, yaw, 0));
-  }
+}
+
+void Navigation::turn(NavMeshAgent& a, float want, float dt) {
+  Node& n = a.node();
+  const Quat parent = n.parent() ? n.parent()->rotation() : Quat(1, 0, 0, 0);
+  // Nothing else has turned it since it last turned: it faces the yaw it turned to.
+  const bool own = a.turned_ && n.local_rotation() == a.turned_local_ && parent == a.turned_parent_;
+  const float have = own ? a.turned_yaw_ : n.euler().y;
+  const float diff = std::remainder(want - have, 360.0f);
+  if (diff == 0) return;
+  const float step = a.angularSpeed * dt;
+  const float yaw = std::abs(diff) <= step ? want : have + std::copysign(step, diff);
+  n.set_euler(Vec3(0, yaw, 0));
+  a.turned_ = true;
+  a.turned_yaw_ = yaw;
+  a.turned_local_ = n.local_rotation();
+  a.turned_parent_ = parent;
 }
 
 void Navigation::read_back(NavMeshAgent& a) {

@@ -67,6 +67,7 @@ class Navigation : public System {
   void update_crowd(float dt);
   void read_back(NavMeshAgent& a);
   void glide(NavMeshAgent& a, float dt);
+  void turn(NavMeshAgent& a, float want, float dt);
 
   std::unique_ptr<NavMesh> mesh_;
   dtCrowd* crowd_ = nullptr;

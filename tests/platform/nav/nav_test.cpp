@@ -76,13 +76,23 @@ TEST(Navigation, PathAndAgentGoRoundTheWall) {
   EXPECT_GT(a->remaining_distance(), 16.0f);
   bool crossed = false;
   float longest = 0;  // the longest stride of a frame
+  int walking = 0, facing = 0;
   for (int i = 0; i < 60 * 12; ++i) {
     const Vec3 was = a->node().position();
     w.step();
     crossed = crossed || in_wall(a->node().position(), a->radius);
     longest = std::max(longest, glm::distance(was, a->node().position()));
+    const Vec3 v = a->velocity();
+    if (glm::length(v) > 2) {
+      ++walking;
+      facing += glm::dot(a->node().forward(), glm::normalize(v)) > 0.95f;
+    }
   }
   EXPECT_FALSE(crossed);
+  // It turns to face where it walks (at 360 degrees a second, round the
+  // wall's end in a few frames).
+  EXPECT_GT(walking, 60);
+  EXPECT_GT(facing, walking * 9 / 10);
   // Between crowd updates it glides on at its speed: no jumps (a frame holds
   // at most two fixed steps of 0.02 s).
   EXPECT_LT(longest, 4.0f * 0.04f * 1.1f);
