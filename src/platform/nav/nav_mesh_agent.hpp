@@ -73,7 +73,11 @@ class NavMeshAgent : public Component {
   bool turned_ = false;
   float turned_yaw_ = 0;
   Quat turned_local_{1, 0, 0, 0};
-  Quat turned_parent_{1, 0, 0, 0};  // the yaw of that velocity, when it is fast enough to turn to
+  Quat turned_parent_{1, 0, 0, 0};
+  // The parent's world matrix and its inverse, last time the service placed it.
+  bool parent_known_ = false;
+  Mat4 parent_world_{1.0f};
+  Mat4 parent_inverse_{1.0f};  // the yaw of that velocity, when it is fast enough to turn to
   Vec3 path_end_{0.0f};
   bool partial_ = false;
   bool stopped_ = false;

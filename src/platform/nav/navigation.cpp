@@ -293,9 +293,23 @@ void Navigation::glide(NavMeshAgent& a, float dt) {
   const float t = std::min(1.0f, float(phase_ + 1) / float(interval_));
   const Vec3 pos = a.from_ + (a.to_ - a.from_) * t;
   if (pos != a.written_) {
-    a.node().set_position(pos);
+    write_position(a, pos);
     a.written_ = pos;
   }
+}
+
+void Navigation::write_position(NavMeshAgent& a, Vec3 pos) {
+  Node& n = a.node();
+  const Node* parent = n.parent();
+  if (!parent) return n.set_position(pos);
+  // As Node::set_position does, with the parent's inverse kept while the parent stays put.
+  const Mat4& world = parent->local_to_world();
+  if (!a.parent_known_ || world != a.parent_world_) {
+    a.parent_known_ = true;
+    a.parent_world_ = world;
+    a.parent_inverse_ = glm::inverse(world);
+  }
+  n.set_local_position(Vec3(a.parent_inverse_ * Vec4(pos, 1.0f)));
 }
 
 void Navigation::turn(NavMeshAgent& a, float want, float dt) {

@@ -68,6 +68,7 @@ class Navigation : public System {
   void read_back(NavMeshAgent& a);
   void glide(NavMeshAgent& a, float dt);
   void turn(NavMeshAgent& a, float want, float dt);
+  static void write_position(NavMeshAgent& a, Vec3 pos);
 
   std::unique_ptr<NavMesh> mesh_;
   dtCrowd* crowd_ = nullptr;

@@ -393,5 +393,30 @@ TEST(Navigation, AgentMovedByHandWalksOnFromItsNewPlace) {
   EXPECT_LT(glm::distance(a->node().position(), Vec3(-5, 0, 9)), 0.3f);
 }
 
+TEST(Navigation, AnAgentUnderAParentThatMovesWalksOnFromWhereItIsCarried) {
+  test::TestWorld w;
+  json group = test::placed(test::object("Group", json::array(),
+                                         json::array({agent("Walker", {0, 0, 0}, {{"speed", 3}})})),
+                            {-10, 0, -8});
+  w.load(scene({yard(), surface(), group}));
+  Object* g = w.get("Group");
+  auto* a = g->find_child("Walker")->get_component<NavMeshAgent>();
+  const Vec3 goal{-10, 0, 8};
+  a->set_destination(goal);
+  w.run_for(1);
+  const Vec3 before = a->node().position();
+  g->node().set_position(g->node().position() + Vec3(2, 0, 0));  // carried 2 m east
+  w.step();
+  EXPECT_NEAR(a->node().position().x, before.x + 2, 0.2f);
+  float longest = 0;
+  for (int i = 0; i < 60 * 8; ++i) {
+    const Vec3 was = a->node().position();
+    w.step();
+    longest = std::max(longest, glm::distance(was, a->node().position()));
+  }
+  EXPECT_LT(longest, 3.0f * 0.04f * 1.1f);
+  EXPECT_LT(glm::distance(a->node().position(), goal), 0.3f);
+}
+
 }  // namespace
 }  // namespace wh
