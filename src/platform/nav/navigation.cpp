@@ -182,6 +182,8 @@ void Navigation::unplace(NavMeshAgent& a) {
 
 bool Navigation::wakes(NavMeshAgent& a) {
   if (!a.resting_) return true;
+  // Its stopping distance was made shorter than where it stands.
+  if (a.has_destination_ && a.remaining_ > a.stoppingDistance) return a.resting_ = false, true;
   if (!a.request_) return false;
   const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index_);
   if (!a.has_destination_) {

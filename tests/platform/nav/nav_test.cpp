@@ -267,6 +267,13 @@ TEST(Navigation, AgentsRestWithinTheirStoppingDistanceAndWakeWhenTheDestinationM
   run(12);
   all_within();
   EXPECT_GT(closest, 0.45f) << "two radii of 0.3 apart, give or take a touch";
+
+  // A resting agent told to come nearer does.
+  NavMeshAgent* far = agents.back();
+  ASSERT_GT(far->remaining_distance(), 1.0f);
+  far->stoppingDistance = 1.0f;
+  run(4);
+  EXPECT_LE(far->remaining_distance(), 1.0f);
 }
 
 TEST(Navigation, MeshesThatCannotBeBuiltAreLoggedAndLeaveAgentsStanding) {
