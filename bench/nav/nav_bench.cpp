@@ -1,6 +1,10 @@
 // Cost of the crowd per physics step: agents that follow a leader walking a
 // circle on a yard of 80 x 80 m with fences in it, each setting its
-// destination to the leader every step (as the school children do).
+// destination to the leader every step (as the school children do). Each
+// iteration is one fixed step of the navigation service, so the crowd
+// update it works out every few steps is spread over the steps between.
+// The yard has no moving bodies to weigh this against; the crowd against
+// the physics of the same scene is in tour_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>

@@ -4,6 +4,12 @@
 #include "platform/nav/nav_mesh_agent.hpp"
 
 namespace wh {
+namespace {
+
+constexpr int WALK = Animator::string_to_hash("walk");
+constexpr int IDLE = Animator::string_to_hash("idle");
+
+}  // namespace
 
 void ChildrenAI::describe(Fields& f) {
   f("myAgent", myAgent)("Teacher", Teacher)("canMove", canMove)("anim", anim);
@@ -19,14 +25,27 @@ void ChildrenAI::Move() {
   Animator* a = anim.get();
   if (agent->remaining_distance() <= agent->stoppingDistance) {
     if (a) {
-      a->set_bool("walk", false);
-      a->set_bool("idle", true);
+      a->set_bool(WALK, false);
+      a->set_bool(IDLE, true);
     }
-    if (teacher) node().look_at(teacher->node().position());
+    if (teacher) face(teacher->node().position());
   } else if (a) {
-    a->set_bool("walk", true);
-    a->set_bool("idle", false);
+    a->set_bool(WALK, true);
+    a->set_bool(IDLE, false);
   }
+}
+
+void ChildrenAI::face(Vec3 target) {
+  // Neither has moved and nothing has turned the child since: it faces her.
+  const Vec3 at = node().position();
+  if (faced_ && at == faced_from_ && target == faced_target_ &&
+      node().rotation() == faced_rotation_)
+    return;
+  node().look_at(target);
+  faced_ = true;
+  faced_from_ = at;
+  faced_target_ = target;
+  faced_rotation_ = node().rotation();
 }
 
 WH_REGISTER_COMPONENT(ChildrenAI)

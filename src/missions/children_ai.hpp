@@ -20,6 +20,15 @@ class ChildrenAI : public Component {
   void fixed_update() override { Move(); }
 
   void Move();
+
+ private:
+  void face(Vec3 target);
+
+  // What the child last turned to face, from where.
+  bool faced_ = false;
+  Vec3 faced_from_{0.0f};
+  Vec3 faced_target_{0.0f};
+  Quat faced_rotation_{1, 0, 0, 0};
 };
 
 }  // namespace wh

@@ -286,6 +286,34 @@ TEST(ChildrenAI, FollowTheTeacherWalkingAndIdleFacingHerWithinTheStoppingDistanc
   }
 }
 
+TEST(ChildrenAI, IdleChildrenSetOffAgainWhenTheTeacherWalksAwayAndFaceHerWhereSheStops) {
+  MissionWorld w(school_yard(3));
+  Object* teacher = w.obj("Level/Teacher");
+  w.run_to(8);  // gathered round her where she stands, idle
+  auto check = [&](bool walking) {
+    const Vec3 t = teacher->node().position();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      Object* child = w.obj("Level/Child" + std::to_string(i));
+      Animator& a = w.animator("Level/Child" + std::to_string(i));
+      EXPECT_EQ(a.get_bool("walk"), walking);
+      EXPECT_EQ(a.get_bool("idle"), !walking);
+      if (walking) continue;
+      const Vec3 to = t - child->node().position();
+      EXPECT_LT(glm::length(Vec2(to.x, to.z)), 4.5f);
+      EXPECT_GT(glm::dot(child->node().forward(), glm::normalize(to)), 0.99f);
+    }
+  };
+  check(false);
+  // She steps 12 m to the east and stands there.
+  teacher->node().set_position(teacher->node().position() + Vec3(12, 0, 0));
+  w.mark();
+  w.run_to(0.5);
+  check(true);
+  w.run_to(8);
+  check(false);
+}
+
 TEST(ChildrenAI, WithoutTeacherOrWhenNotAllowedToMoveTheChildStands) {
   MissionWorld w(school_yard(2));
   w.obj("Level/Child0")->get_component<ChildrenAI>()->Teacher = nullptr;

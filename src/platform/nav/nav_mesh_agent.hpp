@@ -10,6 +10,7 @@
 // that can be reached; an agent reaching it stops at `stoppingDistance`
 // along its path.
 #include <limits>
+#include <optional>
 
 #include "platform/core/component.hpp"
 
@@ -55,6 +56,8 @@ class NavMeshAgent : public Component {
   Navigation* service_ = nullptr;
   int crowd_index_ = -1;
   Vec3 written_{0.0f};  // where the service last put the object
+  Vec3 from_{0.0f};     // it glides from here (where the last crowd update found it)
+  Vec3 to_{0.0f};       // to here (where that update put it)
   bool has_destination_ = false;
   Vec3 destination_{0.0f};
   bool request_ = false;   // a destination not yet given to the crowd
@@ -65,9 +68,20 @@ class NavMeshAgent : public Component {
   bool off_mesh_warned_ = false;
   float remaining_ = 0;
   Vec3 velocity_{0.0f};
+  std::optional<float> heading_;
+  // The yaw it last turned itself to, with its own and its parent's rotation then.
+  bool turned_ = false;
+  float turned_yaw_ = 0;
+  Quat turned_local_{1, 0, 0, 0};
+  Quat turned_parent_{1, 0, 0, 0};
+  // The parent's world matrix and its inverse, last time the service placed it.
+  bool parent_known_ = false;
+  Mat4 parent_world_{1.0f};
+  Mat4 parent_inverse_{1.0f};  // the yaw of that velocity, when it is fast enough to turn to
   Vec3 path_end_{0.0f};
   bool partial_ = false;
   bool stopped_ = false;
+  bool resting_ = false;  // stopped, still and unpushed: needs no crowd update
 };
 
 }  // namespace wh

@@ -75,11 +75,27 @@ TEST(Navigation, PathAndAgentGoRoundTheWall) {
   EXPECT_FALSE(a->path_pending());
   EXPECT_GT(a->remaining_distance(), 16.0f);
   bool crossed = false;
+  float longest = 0;  // the longest stride of a frame
+  int walking = 0, facing = 0;
   for (int i = 0; i < 60 * 12; ++i) {
+    const Vec3 was = a->node().position();
     w.step();
     crossed = crossed || in_wall(a->node().position(), a->radius);
+    longest = std::max(longest, glm::distance(was, a->node().position()));
+    const Vec3 v = a->velocity();
+    if (glm::length(v) > 2) {
+      ++walking;
+      facing += glm::dot(a->node().forward(), glm::normalize(v)) > 0.95f;
+    }
   }
   EXPECT_FALSE(crossed);
+  // It turns to face where it walks (at 360 degrees a second, round the
+  // wall's end in a few frames).
+  EXPECT_GT(walking, 60);
+  EXPECT_GT(facing, walking * 9 / 10);
+  // Between crowd updates it glides on at its speed: no jumps (a frame holds
+  // at most two fixed steps of 0.02 s).
+  EXPECT_LT(longest, 4.0f * 0.04f * 1.1f);
   EXPECT_LT(glm::distance(a->node().position(), Vec3(5, 0, 0)), 0.3f);
   EXPECT_LT(a->remaining_distance(), 0.3f);
   EXPECT_FALSE(a->path_partial());
@@ -114,7 +130,7 @@ TEST(Navigation, DestinationsOffTheMeshGoToTheNearestReachablePoint) {
   }
 }
 
-TEST(Navigation, CrowdKeepsAgentsApartAndStopsAtTheStoppingDistance) {
+void crowd_apart_and_stopped(int interval) {
   test::TestWorld w;
   std::vector<json> objs{yard(), surface()};
   for (int i = 0; i < 8; ++i)
@@ -122,6 +138,7 @@ TEST(Navigation, CrowdKeepsAgentsApartAndStopsAtTheStoppingDistance) {
                          {-12.0f + float(i % 4), 0, -8.0f + float(i / 4)},
                          {{"radius", 0.4}, {"stoppingDistance", 2.5}, {"speed", 3}}));
   w.load(scene(objs));
+  w->find_system<Navigation>()->set_update_interval(interval);
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 8; ++i)
     agents.push_back(w.get("Child" + std::to_string(i))->get_component<NavMeshAgent>());
@@ -147,6 +164,116 @@ TEST(Navigation, CrowdKeepsAgentsApartAndStopsAtTheStoppingDistance) {
     }
   }
   EXPECT_GE(stopped, 4);
+}
+
+TEST(Navigation, CrowdKeepsAgentsApartAndStopsAtTheStoppingDistance) {
+  // The crowd worked out every fixed step, and as usual a few times a second.
+  for (const int interval : {1, Navigation::UPDATE_INTERVAL}) {
+    SCOPED_TRACE(interval);
+    crowd_apart_and_stopped(interval);
+  }
+}
+
+TEST(Navigation, ACrowdGrowsPastItsFirstSizeWhileUnderWayAndEveryAgentWalksOn) {
+  // A full crowd walking, then four more come along.
+  const int count = Navigation::MIN_CAPACITY + 4;
+  test::TestWorld w;
+  std::vector<json> objs{yard(), surface()};
+  for (int i = 0; i < count; ++i) {
+    json a = agent("A" + std::to_string(i),
+                   {-13.0f + 1.0f * float(i % 8), 0, -9.0f + 1.0f * float(i / 8)});
+    if (i >= Navigation::MIN_CAPACITY) a["active"] = false;
+    objs.push_back(a);
+  }
+  w.load(scene(objs));
+  std::vector<NavMeshAgent*> agents(count);
+  for (Object* r : w->roots())
+    if (r->name()[0] == 'A')
+      agents[std::stoul(r->name().substr(1))] = r->get_component<NavMeshAgent>();
+  const Vec3 goal{-8, 0, 6};
+  auto run = [&](float seconds) {
+    for (int frame = 0; frame < int(seconds * 60); ++frame) {
+      for (NavMeshAgent* a : agents)
+        if (a->object().active_in_hierarchy()) a->set_destination(goal);
+      w.step();
+    }
+  };
+  run(1);
+  const Vec3 under_way = agents[0]->node().position();
+  for (int i = Navigation::MIN_CAPACITY; i < count; ++i)
+    agents[size_t(i)]->object().set_active(true);
+  run(10);
+  EXPECT_GT(glm::distance(agents[0]->node().position(), under_way), 3.0f);
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(agents[i]->on_mesh());
+    EXPECT_LT(glm::distance(agents[i]->node().position(), goal), 4.0f);
+  }
+}
+
+// Children round a teacher: each sets its destination to her every frame.
+TEST(Navigation, AgentsRestWithinTheirStoppingDistanceAndWakeWhenTheDestinationMovesAway) {
+  test::TestWorld w;
+  std::vector<json> objs{yard(), surface()};
+  for (int i = 0; i < 4; ++i)
+    objs.push_back(agent("Child" + std::to_string(i), {-12.0f + 1.2f * float(i), 0, -8},
+                         {{"stoppingDistance", 2.0f + 0.5f * float(i)}, {"speed", 3}}));
+  w.load(scene(objs));
+  auto* nav = w->find_system<Navigation>();
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 4; ++i)
+    agents.push_back(w.get("Child" + std::to_string(i))->get_component<NavMeshAgent>());
+  Vec3 goal{-8, 0, -2};
+  float closest = 1e9f;
+  auto run = [&](float seconds) {
+    for (int frame = 0; frame < int(seconds * 60); ++frame) {
+      for (NavMeshAgent* a : agents) a->set_destination(goal);
+      w.step();
+      for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+          closest = std::min(
+              closest, glm::distance(agents[i]->node().position(), agents[j]->node().position()));
+    }
+  };
+  auto all_within = [&] {
+    for (NavMeshAgent* a : agents) {
+      EXPECT_LE(a->remaining_distance(), a->stoppingDistance);
+      EXPECT_LT(glm::distance(a->node().position(), goal), a->stoppingDistance + 1.0f);
+    }
+  };
+  // Walking, the crowd is worked out ten times a second.
+  long long updates = nav->crowd_updates();
+  run(2);
+  EXPECT_NEAR(double(nav->crowd_updates() - updates), 20.0, 1.0);
+  run(6);
+  all_within();
+
+  // All at rest: the crowd is left alone and nobody stirs, even when she
+  // shifts her weight by a few centimetres.
+  std::vector<Vec3> rest;
+  for (NavMeshAgent* a : agents) rest.push_back(a->node().position());
+  updates = nav->crowd_updates();
+  run(1);
+  goal.x += 0.03f;
+  run(2);
+  EXPECT_EQ(nav->crowd_updates(), updates);
+  for (size_t i = 0; i < agents.size(); ++i) EXPECT_EQ(agents[i]->node().position(), rest[i]);
+
+  // She walks off round the wall: they all set off after her and gather again.
+  goal = {6, 0, 4};
+  run(0.5f);
+  EXPECT_GT(nav->crowd_updates(), updates);
+  for (NavMeshAgent* a : agents) EXPECT_GT(a->remaining_distance(), a->stoppingDistance);
+  run(12);
+  all_within();
+  EXPECT_GT(closest, 0.45f) << "two radii of 0.3 apart, give or take a touch";
+
+  // A resting agent told to come nearer does.
+  NavMeshAgent* far = agents.back();
+  ASSERT_GT(far->remaining_distance(), 1.0f);
+  far->stoppingDistance = 1.0f;
+  run(4);
+  EXPECT_LE(far->remaining_distance(), 1.0f);
 }
 
 TEST(Navigation, MeshesThatCannotBeBuiltAreLoggedAndLeaveAgentsStanding) {
@@ -271,6 +398,31 @@ TEST(Navigation, AgentMovedByHandWalksOnFromItsNewPlace) {
   a->node().set_position({8, 0, 8});  // the other side of the wall
   w.run_for(8);
   EXPECT_LT(glm::distance(a->node().position(), Vec3(-5, 0, 9)), 0.3f);
+}
+
+TEST(Navigation, AnAgentUnderAParentThatMovesWalksOnFromWhereItIsCarried) {
+  test::TestWorld w;
+  json group = test::placed(test::object("Group", json::array(),
+                                         json::array({agent("Walker", {0, 0, 0}, {{"speed", 3}})})),
+                            {-10, 0, -8});
+  w.load(scene({yard(), surface(), group}));
+  Object* g = w.get("Group");
+  auto* a = g->find_child("Walker")->get_component<NavMeshAgent>();
+  const Vec3 goal{-10, 0, 8};
+  a->set_destination(goal);
+  w.run_for(1);
+  const Vec3 before = a->node().position();
+  g->node().set_position(g->node().position() + Vec3(2, 0, 0));  // carried 2 m east
+  w.step();
+  EXPECT_NEAR(a->node().position().x, before.x + 2, 0.2f);
+  float longest = 0;
+  for (int i = 0; i < 60 * 8; ++i) {
+    const Vec3 was = a->node().position();
+    w.step();
+    longest = std::max(longest, glm::distance(was, a->node().position()));
+  }
+  EXPECT_LT(longest, 3.0f * 0.04f * 1.1f);
+  EXPECT_LT(glm::distance(a->node().position(), goal), 0.3f);
 }
 
 }  // namespace
