@@ -23,17 +23,17 @@ constexpr const char* WAITING = "...";
 const std::map<std::string, std::pair<const char*, const char*>, std::less<>> CAPTIONS = {
     // name: (negative, positive)
     {"Horizontal", {"Left", "Right"}},
-    {"Vertical", {"Back", "Forward"}},
+    {"Vertical", {"Backward", "Forward"}},
     {"Mouse X", {"Look left", "Look right"}},
     {"Mouse Y", {"Look down", "Look up"}},
-    {"Mouse ScrollWheel", {"Zoom out", "Zoom in"}},
+    {"Mouse ScrollWheel", {"Wheel down", "Wheel up"}},
     {"Jump", {"", "Jump / brake"}},
     {"Sprint", {"", "Sprint"}},
     {"Toggle Walk", {"", "Walk / run"}},
     {"Fire", {"", "Fire"}},
     {"Reload", {"", "Reload"}},
     {"Slow Motion", {"", "Slow motion"}},
-    {"Cancel", {"", "Back"}},
+    {"Cancel", {"", "Cancel"}},
     {"Submit", {"", "Confirm"}},
 };
 
@@ -117,7 +117,10 @@ void ControlsScreen::Open() {
   s->set_active(true);
   if (Object* r = returnTo.get()) r->set_active(false);
   waiting_.reset();
-  if (Text* m = message.get()) m->text = "Pick a control, then press the new key or button.";
+  if (Text* m = message.get())
+    m->text =
+        "Pick a cell, then press the new key or button. The mouse and the right stick look, "
+        "the left stick moves.";
   refresh();
   open_ = this;
 }
