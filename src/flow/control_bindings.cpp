@@ -69,20 +69,25 @@ bool ControlBindings::read(Store& store, Bindings& b) {
   std::set<std::string, std::less<>> known;
   for (size_t a = 0; a < b.actions().size(); ++a) {
     Bindings::Slots slots;
-    std::string problem;
+    std::string problem;  // a stored code of no control it can take, else the slots missing
+    std::vector<std::string> missing;
     for (size_t s = 0; s < BINDING_SLOTS; ++s) {
       const std::string key = store_key(b, a, BindingSlot(s));
       known.insert(key);
       if (!store.has(key)) {
-        problem = fmt::format("{} (no {})", b.label(a), SLOT_NAMES[s]);
+        missing.push_back(SLOT_NAMES[s]);
         continue;
       }
       const int code = store.get(key);
-      if (!Bindings::control_of_code(code, slots[s]) ||
-          (slots[s] && !Bindings::accepts(BindingSlot(s), *slots[s])))
+      if (problem.empty() && (!Bindings::control_of_code(code, slots[s]) ||
+                              (slots[s] && !Bindings::accepts(BindingSlot(s), *slots[s]))))
         problem =
             fmt::format("{} ({} {} is no control it can take)", b.label(a), SLOT_NAMES[s], code);
     }
+    if (problem.empty() && !missing.empty())
+      problem = missing.size() == BINDING_SLOTS
+                    ? fmt::format("{} (not stored)", b.label(a))
+                    : fmt::format("{} (no {})", b.label(a), join(missing));
     if (problem.empty()) {
       b.set_slots(a, slots);
     } else {
