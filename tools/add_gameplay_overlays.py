@@ -9,7 +9,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from gen_menu_scenes import player_settings  # noqa: E402
+from gen_menu_scenes import focus_frame, player_settings  # noqa: E402
 
 SCENE = Path(__file__).resolve().parent.parent / "content/scenes/GamePlay.json"
 LEVEL_TEMPLATES = {f"Level{n}": f"Level{n}" for n in range(1, 11)}
@@ -215,6 +215,27 @@ def pause_settings(canvas):
         "children": [shade]}, controller]
 
 
+# The panels of a level that a keyboard or gamepad works while they show, and
+# the button each focuses first.
+KEYED_PANELS = {"pnPause": "btnResume", "pnLevelComplete": "nextButton", "pnGameOver": "btnReplay"}
+
+
+def panel_keyboards(canvas):
+    """A focus frame and keyboard focus in each of the level's menu panels: they
+    only run while their panel shows, so the arrows drive at other times."""
+    for panel in canvas["children"]:
+        first = KEYED_PANELS.get(panel["name"])
+        if first is None:
+            continue
+        path = f"Canvas/{panel['name']}"
+        kids = [c for c in panel["children"] if c["name"] not in ("FocusFrame", "Keyboard")]
+        kids.append(focus_frame())
+        kids.append({"name": "Keyboard", "components": [
+            {"type": "MenuKeyboard", "focusFrame": path + "/FocusFrame",
+             "firstSelected": f"{path}/{first}"}]})
+        panel["children"] = kids
+
+
 def main():
     doc = json.loads(SCENE.read_text())
     objs = [o for o in doc["objects"]
@@ -239,6 +260,7 @@ def main():
             o["children"].append(instruction_panel())
             fill_car_controls(o)
             settings_objects = pause_settings(o)
+            panel_keyboards(o)
         if o["name"] == "Minimap":
             minimap_markers(o)
         if o["name"] == "GameManager":

@@ -9,6 +9,8 @@ import json
 import sys
 from pathlib import Path
 
+import gen_controls_screen
+
 STORY_LEVELS = 10
 # Tour index -> (animal, story level that opens it).
 TOURS = [("DEER", 3), ("LION", 5), ("ELEPHANT", 6), ("GIRAFFE", 8), ("ZEBRA", 10)]
@@ -230,10 +232,14 @@ def player_settings(parent_path, return_to=None, own_keyboard=False):
         label("Header", "MORE SETTINGS", 44, 600, 64, (0, 250), INK, True),
         *settings_rows(panel_path),
         wide_button("Back", "BACK", ORANGE, settings_call("Close"), 240, 70, (0, -252)),
+        wide_button("Controls", "CONTROLS", BLUE, gen_controls_screen.controls_call("Open"), 200,
+                    70, (-255, -252), size=30),
     ]
     panel = obj("PlayerSettingsPanel", [rect(760, 600), image("menu_panel", CREAM)], children,
                 position=(0, -25))
-    bg_children = [panel]
+    controls, controls_component = gen_controls_screen.controls_layer(bg, sys.modules[__name__])
+    controls_component["returnTo"] = panel_path
+    bg_children = [panel, controls]
     if own_keyboard:
         frame = focus_frame()
         bg_children.append(frame)
@@ -248,7 +254,8 @@ def player_settings(parent_path, return_to=None, own_keyboard=False):
     for key, name in (("Fullscreen", "fullscreenState"), ("VSync", "vsyncState"),
                       ("InvertY", "invertYState")):
         controller[name] = f"{panel_path}/{key}/Switch/Label"
-    return dim_layer("PlayerSettingsBg", bg_children), obj(SETTINGS, [controller])
+    return dim_layer("PlayerSettingsBg", bg_children), obj(SETTINGS, [controller,
+                                                                      controls_component])
 
 
 # ---- main menu -------------------------------------------------------------------

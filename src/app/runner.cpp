@@ -10,6 +10,7 @@
 #include "app/autopilot/autopilot.hpp"
 #include "app/content_check.hpp"
 #include "app/replay/run_record.hpp"
+#include "flow/control_bindings.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
 #include "flow/settings.hpp"
@@ -133,6 +134,8 @@ int Runner::run() {
   Settings::apply(*world_);
   if (options_.soak_minutes > 0) return run_soak();
   if (!start_recording()) return 1;
+  // The player's bindings, from the store as the run (or the replayed one) found it.
+  world_->system<ControlBindings>();
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();

@@ -338,11 +338,13 @@ void GameManager::btn_resume() {
 void GameManager::update() {
   if (SettingsPanel::any_open()) return;  // the back key closes that panel
   const Input& input = world().system<Input>();
-  const bool back =
-      input.get_key_down(Key::Escape) || input.get_gamepad_button_down(GamepadButton::Start);
+  const bool paused = pnPause.get() && pnPause->active_self();
+  // The gamepad's B backs out of the pause panel, as in the other menus.
+  const bool back = input.get_key_down(Key::Escape) ||
+                    input.get_gamepad_button_down(GamepadButton::Start) ||
+                    (paused && input.get_gamepad_button_down(GamepadButton::B));
   const bool submit = input.get_key_down(Key::Return);
   if (!back && !submit) return;
-  const bool paused = pnPause.get() && pnPause->active_self();
   if (isCompleted || isOver) return;
   if (!paused) {
     if (Component* talk = conversation.get(); talk && talk->active_and_enabled()) {

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "flow/level_content.hpp"
+#include "flow/menu_keyboard.hpp"
 #include "flow/preferences.hpp"
 #include "flow/sound_manager.hpp"
 #include "platform/core/world.hpp"
@@ -161,7 +162,7 @@ std::string LevelSelection::tour_text(int index) const {
 
 // Once per frame: the back key leaves whichever panel is in view.
 void LevelSelection::update() {
-  if (!world().system<Input>().get_key_down(Key::Escape)) return;
+  if (!MenuKeyboard::back_pressed(world().system<Input>())) return;
   switch (shown_) {
     case Shown::Modes:
       return btn_back();

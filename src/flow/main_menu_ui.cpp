@@ -1,6 +1,7 @@
 #include "flow/main_menu_ui.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "flow/menu_keyboard.hpp"
 #include "flow/preferences.hpp"
 #include "flow/settings_panel.hpp"
 #include "flow/sound_manager.hpp"
@@ -65,7 +66,7 @@ void MainMenuUI::start() {
 // frame shorter than the step) would otherwise miss it.
 void MainMenuUI::update() {
   if (SettingsPanel::any_open()) return;  // the key closes that panel
-  if (world().system<Input>().get_key_down(Key::Escape)) ExitPan(1);
+  if (MenuKeyboard::back_pressed(world().system<Input>())) ExitPan(1);
 }
 
 void MainMenuUI::CheckQualityStatus() {

@@ -1,8 +1,10 @@
 #include "flow/menu_keyboard.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "flow/controls_screen.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
@@ -39,16 +41,41 @@ UiElement* MenuKeyboard::focused() const {
   return focused_.get();
 }
 
+bool MenuKeyboard::back_pressed(const Input& input) {
+  return input.get_key_down(Key::Escape) || input.get_gamepad_button_down(GamepadButton::B);
+}
+
 void MenuKeyboard::update() {
   const Input& input = world().system<Input>();
+  const std::optional<Vec2> pad = pad_direction(input);  // the stick's state follows every frame
+  if (ControlsScreen::capturing()) return;
   if (!input.pointer_events().empty()) hide_frame();
   if (input.get_key_down(Key::Right)) arrow({1, 0});
   if (input.get_key_down(Key::Left)) arrow({-1, 0});
   if (input.get_key_down(Key::Down)) arrow({0, 1});
   if (input.get_key_down(Key::Up)) arrow({0, -1});
+  if (pad) arrow(*pad);
   if (input.get_key_down(Key::Tab))
     step_in_order(input.get_key(Key::LeftShift) || input.get_key(Key::RightShift) ? -1 : 1);
-  if (input.get_key_down(Key::Return) || input.get_key_down(Key::Space)) press();
+  if (input.get_key_down(Key::Return) || input.get_key_down(Key::Space) ||
+      input.get_gamepad_button_down(GamepadButton::A))
+    press();
+}
+
+std::optional<Vec2> MenuKeyboard::pad_direction(const Input& input) {
+  if (input.get_gamepad_button_down(GamepadButton::DpadRight)) return Vec2{1, 0};
+  if (input.get_gamepad_button_down(GamepadButton::DpadLeft)) return Vec2{-1, 0};
+  if (input.get_gamepad_button_down(GamepadButton::DpadDown)) return Vec2{0, 1};
+  if (input.get_gamepad_button_down(GamepadButton::DpadUp)) return Vec2{0, -1};
+  // The stick's y is +1 pushed down, as the screen's.
+  const Vec2 stick{input.get_gamepad_axis(AnalogAxis::PadLeftX),
+                   input.get_gamepad_axis(AnalogAxis::PadLeftY)};
+  const float reach = std::max(std::abs(stick.x), std::abs(stick.y));
+  if (reach < STICK_REST) stick_pushed_ = false;
+  if (stick_pushed_ || reach < STICK_PUSH) return std::nullopt;
+  stick_pushed_ = true;
+  if (std::abs(stick.x) >= std::abs(stick.y)) return Vec2{stick.x > 0 ? 1.0f : -1.0f, 0};
+  return Vec2{0, stick.y > 0 ? 1.0f : -1.0f};
 }
 
 void MenuKeyboard::reachable(std::vector<Candidate>& out) const {

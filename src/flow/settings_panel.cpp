@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/ad_overlay_view.hpp"
+#include "flow/controls_screen.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/canvas.hpp"
@@ -50,7 +51,7 @@ bool SettingsPanel::any_open() {
 // The back key is only noted here and acted on after every update of the
 // frame, so the screens under the panel see it open whatever their order.
 void SettingsPanel::update() {
-  if (!is_open()) return;
+  if (!is_open() || ControlsScreen::any_open()) return;  // that screen's back key
   const Input& input = world().system<Input>();
   if (input.get_key_down(Key::Escape) || input.get_gamepad_button_down(GamepadButton::B))
     back_pressed_ = true;

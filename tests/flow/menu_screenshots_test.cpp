@@ -96,6 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                find_path(w.world(), "Menu")->get_component<MainMenuUI>()->SettingsEnable();
                find_path(w.world(), "Settings")->get_component<SettingsPanel>()->Open();
              }},
+        Shot{"MainMenuControls", "MainMenu", nullptr,
+             [](OffscreenWorld& w) {
+               find_path(w.world(), "Menu")->get_component<MainMenuUI>()->SettingsEnable();
+               find_path(w.world(), "Settings")->get_component<SettingsPanel>()->Open();
+               ASSERT_TRUE(tap(w, "Canvas/PlayerSettingsBg/PlayerSettingsPanel/Controls"));
+               // Fire takes Reload's key: the message says so.
+               ASSERT_TRUE(tap(w, "Canvas/PlayerSettingsBg/ControlsBg/ControlsPanel/Row13/Key"));
+               press_key(w, Key::R);
+             }},
         Shot{"MainMenuExit", "MainMenu", nullptr,
              [](OffscreenWorld& w) { press_key(w, Key::Escape); }},
         Shot{"MainMenuKeyboard", "MainMenu", nullptr,
@@ -143,9 +152,12 @@ TEST(MenuLayout, EveryControlIsOnScreenClearOfTheBannerStripAndPicturesKeepTheir
   const LayoutCase cases[] = {
       {"MainMenu",
        {"Canvas/SettingsBg", "Canvas/SettingsBg/SettingsPanel/Sound/SoundOffBtn", "Canvas/ExitBg",
-        "Canvas/PlayerSettingsBg"}},
+        "Canvas/PlayerSettingsBg", "Canvas/PlayerSettingsBg/ControlsBg"}},
       {"LevelSelection", {"Canvas/LevelPanel", "Canvas/TourPanel", "Canvas/TourPanel/Next"}},
       {"GamePlay", {"SettingsCanvas/PlayerSettingsBg"}, "SettingsCanvas"},
+      {"GamePlay",
+       {"SettingsCanvas/PlayerSettingsBg", "SettingsCanvas/PlayerSettingsBg/ControlsBg"},
+       "SettingsCanvas"},
   };
   // The design shape first: the others are compared with it.
   const WindowShape shapes[] = {{1280, 720},  {1024, 768},  {1440, 900},

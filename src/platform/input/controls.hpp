@@ -10,6 +10,8 @@
 
 namespace wh {
 
+// Stored bindings keep a key's and a button's place in its list: new ones go
+// at the end, before COUNT.
 enum class Key : uint8_t {
   A,
   B,

@@ -119,12 +119,12 @@ float Input::analog_value(const InputEntry& e) const {
 
 float Input::entry_value(size_t index) const {
   const InputEntry& e = map_.entries()[index];
-  return e.axis ? analog_value(e) : smoothed_[index];
+  return e.axis ? analog_value(e) : smoothed_[index] * e.scale;
 }
 
 float Input::entry_raw(size_t index) const {
   const InputEntry& e = map_.entries()[index];
-  return e.axis ? analog_value(e) : target_of(e);
+  return e.axis ? analog_value(e) : target_of(e) * e.scale;
 }
 
 bool Input::entry_held(const InputEntry& e) const {

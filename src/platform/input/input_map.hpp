@@ -39,6 +39,7 @@ struct InputEntry {
   float sensitivity = 3;  // buttons: units per second toward the target; analog: multiplier
   float gravity = 3;      // buttons: units per second back to 0
   float dead = 0.001f;    // analog: magnitudes below this read 0
+  float scale = 1;        // buttons: the value at full press (look keys turn as fast as a stick)
   bool snap = false;
   bool invert = false;
 };

@@ -158,6 +158,13 @@ bool Store::has(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+void Store::erase(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
 void Store::delete_all() {
   values_.clear();
   dirty_.clear();

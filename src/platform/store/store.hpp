@@ -51,6 +51,8 @@ class Store {
                    OutOfRange rule = OutOfRange::Clamp);
   void set(std::string_view key, int value);
   bool has(std::string_view key) const;
+  // Removes one key (from the file with the next flush).
+  void erase(std::string_view key);
   void delete_all();
 
   // Writes the pending changes in one transaction. On failure (disk full, I/O

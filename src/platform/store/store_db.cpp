@@ -20,6 +20,7 @@ constexpr const char* SCHEMA =
 constexpr const char* UPSERT =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* ERASE = "DELETE FROM kv WHERE key = ?1";
 
 // A one-shot statement, finalized when it goes out of scope.
 struct Query {
@@ -147,7 +148,7 @@ bool StoreDb::read_only_copy(const std::filesystem::path& file, StoreValues& val
 }
 
 StoreDb::~StoreDb() {
-  for (sqlite3_stmt* s : {begin_, commit_, rollback_, upsert_, wipe_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {begin_, commit_, rollback_, upsert_, wipe_, erase_}) sqlite3_finalize(s);
   sqlite3_close_v2(db_);
 }
 
@@ -274,10 +275,10 @@ bool StoreDb::prepare_statements(std::string& error) {
   if (upsert_) return true;
   bool ok = prepare(db_, "BEGIN IMMEDIATE", begin_) && prepare(db_, "COMMIT", commit_) &&
             prepare(db_, "ROLLBACK", rollback_) && prepare(db_, UPSERT, upsert_) &&
-            prepare(db_, "DELETE FROM kv", wipe_);
+            prepare(db_, "DELETE FROM kv", wipe_) && prepare(db_, ERASE, erase_);
   if (!ok) {
     error = last_error();
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &wipe_}) {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &wipe_, &erase_}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -300,7 +301,11 @@ bool StoreDb::write_rows(bool wipe, const StoreKeys& keys, const StoreValues& va
   if (wipe && !run(wipe_)) return false;
   for (const std::string& key : keys) {
     auto it = values.find(key);
-    if (it == values.end()) continue;
+    if (it == values.end()) {  // erased
+      sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+      if (!run(erase_)) return false;
+      continue;
+    }
     sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, it->second);
     if (!run(upsert_)) return false;

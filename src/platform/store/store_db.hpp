@@ -47,8 +47,9 @@ class StoreDb {
   StoreDb& operator=(const StoreDb&) = delete;
 
   // Writes, in one transaction: a delete of every row when `wipe`, then
-  // `values[key]` for each key of `keys`. On failure nothing is written, the
-  // reason is in `error` and false is returned.
+  // `values[key]` for each key of `keys` (a delete of a key `values` lacks).
+  // On failure nothing is written, the reason is in `error` and false is
+  // returned.
   bool write(bool wipe, const StoreKeys& keys, const StoreValues& values, std::string& error);
 
  private:
@@ -72,6 +73,7 @@ class StoreDb {
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* wipe_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
 };
 
 }  // namespace wh
