@@ -144,13 +144,27 @@ def car_controls():
     ]
 
 
+def steering_wheel():
+    """The steering wheel a touch screen may have instead of the left and
+    right buttons (the player's choice), over the same corner."""
+    return {"name": "Wheel", "active": False, "position": [190, 170, 0], "components": [
+        rect((0, 0), (0, 0), (300, 300)),
+        {"type": "OnScreenWheel", "axisName": "Horizontal", "maxAngle": 120}]}
+
+
 def fill_car_controls(canvas):
+    base = "Canvas/pnGamePlay/CarControls"
     for panel in canvas["children"]:
         if panel["name"] != "pnGamePlay":
             continue
         for group in panel["children"]:
             if group["name"] == "CarControls":
-                group["children"] = car_controls()
+                group["children"] = car_controls() + [steering_wheel()]
+                group["components"] = [c for c in group["components"]
+                                       if c["type"] != "TouchDriving"]
+                group["components"].append(
+                    {"type": "TouchDriving", "buttons": [base + "/Left", base + "/Right"],
+                     "wheel": base + "/Wheel"})
 
 
 def minimap_markers(minimap):

@@ -192,7 +192,8 @@ SETTINGS_ROW_Y = [180, 120, 60, 0, -60, -120, -180]
 SETTINGS_COLUMN_X = [-265, 360]
 DISPLAY_ROW_Y = [170, 50, -70]
 # Settings whose button steps through a few choices, each shown by name.
-CHOICE_SETTINGS = [("OnScreenControls", "On-screen controls", "CycleOnScreenControls", "AUTO")]
+CHOICE_SETTINGS = [("OnScreenControls", "On-screen controls", "CycleOnScreenControls", "AUTO"),
+                   ("TouchSteering", "Touch steering", "ToggleTouchSteering", "BUTTONS")]
 CAPTIONS = {"RenderQuality": "Render quality",
             **{key: caption for key, caption, *_ in CHOICE_SETTINGS}}
 

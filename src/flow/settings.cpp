@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/touch_driving.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/on_screen_controls.hpp"
@@ -22,6 +23,7 @@ constexpr Settings::Range RANGES[Settings::COUNT] = {
     {"Settings.InvertY", 0, 1, 0},
     {"Settings.RenderQuality", Settings::QUALITY_AUTO, 5, Settings::QUALITY_AUTO},
     {"Settings.OnScreenControls", 0, 2, 0},
+    {"Settings.TouchSteering", 0, 1, 0},
 };
 
 Store& store_of(World& world) {
@@ -72,6 +74,7 @@ void Settings::apply(World& world) {
   app.player_quality = get(world, Key::RenderQuality);
   world.system<OnScreenControls>().set_mode(
       OnScreenControls::Mode(get(world, Key::OnScreenControls)));
+  TouchDriving::show_all(get(world, Key::TouchSteering) == 1);
 }
 
 int Settings::toggle(World& world, Key k) {

@@ -2,7 +2,7 @@
 // The player's settings, each under a key of its own in the world's store
 // beside the saved progress: master, music and effects volumes, fullscreen,
 // vertical sync, look sensitivity, inverted vertical look, the render
-// quality and when the on-screen controls show. A change is
+// quality, when the on-screen controls show and how a touch screen steers. A change is
 // stored, flushed and applied at once; the game restores them all at start.
 // A stored value outside its range is clamped, and the clamped value stored
 // back (one warning in the log).
@@ -30,8 +30,9 @@ class Settings {
     InvertY,           // 0 or 1
     RenderQuality,     // -1 (AUTO) or 0..5
     OnScreenControls,  // OnScreenControls::Mode: 0 automatic, 1 always, 2 never
+    TouchSteering,     // 0 the left and right buttons, 1 the steering wheel
   };
-  static constexpr int COUNT = 9;
+  static constexpr int COUNT = 10;
   static constexpr int QUALITY_AUTO = -1;
 
   struct Range {

@@ -20,7 +20,8 @@ void SettingsPanel::describe(Fields& f) {
       "musicVolume", musicVolume)("effectsVolume", effectsVolume)(
       "lookSensitivity", lookSensitivity)("fullscreenState", fullscreenState)(
       "vsyncState", vsyncState)("invertYState", invertYState)("renderQuality", renderQuality)(
-      "renderQualityValue", renderQualityValue)("onScreenControlsState", onScreenControlsState);
+      "renderQualityValue", renderQualityValue)("onScreenControlsState", onScreenControlsState)(
+      "touchSteeringState", touchSteeringState);
 }
 
 void SettingsPanel::register_operations(Operations<SettingsPanel>& ops) {
@@ -34,7 +35,8 @@ void SettingsPanel::register_operations(Operations<SettingsPanel>& ops) {
       .add("ToggleVSync", &SettingsPanel::ToggleVSync)
       .add("ToggleInvertY", &SettingsPanel::ToggleInvertY)
       .add("SetRenderQuality", &SettingsPanel::SetRenderQuality)
-      .add("CycleOnScreenControls", &SettingsPanel::CycleOnScreenControls);
+      .add("CycleOnScreenControls", &SettingsPanel::CycleOnScreenControls)
+      .add("ToggleTouchSteering", &SettingsPanel::ToggleTouchSteering);
 }
 
 void SettingsPanel::start() {
@@ -136,6 +138,8 @@ void SettingsPanel::show_stored() {
     static const char* const NAMES[] = {"AUTO", "ALWAYS", "NEVER"};
     t->text = NAMES[Settings::get(w, K::OnScreenControls)];
   }
+  if (Text* t = touchSteeringState.get())
+    t->text = Settings::get(w, K::TouchSteering) == 1 ? "WHEEL" : "BUTTONS";
   const auto state = [&](const Ref<Text>& t, K k) {
     if (Text* x = t.get()) x->text = Settings::get(w, k) == 1 ? "ON" : "OFF";
   };
@@ -168,6 +172,10 @@ void SettingsPanel::CycleOnScreenControls() {
   const int v = Settings::get(world(), k);
   Settings::set(world(), k, v >= r.hi ? r.lo : v + 1);
   show_stored();
+}
+
+void SettingsPanel::ToggleTouchSteering() {
+  toggle(Settings::Key::TouchSteering);
 }
 
 void SettingsPanel::toggle(Settings::Key k) {

@@ -141,6 +141,10 @@ TEST_P(SettingsPanelTest, ShowsTheStoredValuesAndEachChangeIsStoredAndApplied) {
   EXPECT_EQ(store_of(w.world()).get("Settings.OnScreenControls"), 1);
   EXPECT_EQ(state("OnScreenControls"), "ALWAYS");
   EXPECT_EQ(w->system<OnScreenControls>().mode(), OnScreenControls::Mode::Always);
+  EXPECT_EQ(state("TouchSteering"), "BUTTONS");
+  ASSERT_TRUE(tap(w, row("TouchSteering") + "/Switch"));
+  EXPECT_EQ(store_of(w.world()).get("Settings.TouchSteering"), 1);
+  EXPECT_EQ(state("TouchSteering"), "WHEEL");
 
   ASSERT_TRUE(tap(w, row("Back")));
   w.step(1);
@@ -161,14 +165,15 @@ TEST_P(SettingsPanelTest, ShowsTheStoredValuesAndEachChangeIsStoredAndApplied) {
   EXPECT_EQ(state("VSync"), "OFF");
   EXPECT_EQ(slider("RenderQuality").value, 5.0f);
   EXPECT_EQ(state("OnScreenControls"), "ALWAYS");
+  EXPECT_EQ(state("TouchSteering"), "WHEEL");
 }
 
 TEST_P(SettingsPanelTest, TheKeyboardWorksOnlyThePanelAndTheBackKeyClosesIt) {
   GetParam().open(w);
   ASSERT_TRUE(open());
   MenuKeyboard& keys = *find_path(w.world(), GetParam().keyboard)->get_component<MenuKeyboard>();
-  // Five sliders, four switches and the back button, and nothing else.
-  for (int i = 0; i < 11; ++i) {
+  // Five sliders, five switches and the back button, and nothing else.
+  for (int i = 0; i < 12; ++i) {
     press_key(w, Key::Tab);
     ASSERT_NE(keys.focused(), nullptr);
     const std::string path = keys.focused()->object().path();

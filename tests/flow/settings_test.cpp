@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "flow/settings.hpp"
+#include "flow/touch_driving.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
@@ -42,7 +43,10 @@ class SettingsTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(world_->load_scene_text(
         R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource"}]},
-                        {"name": "Horn", "components": [{"type": "AudioSource"}]}]})",
+                        {"name": "Horn", "components": [{"type": "AudioSource"}]},
+                        {"name": "Steering", "components": [
+                          {"type": "TouchDriving", "buttons": ["Left"], "wheel": "Wheel"}]},
+                        {"name": "Left"}, {"name": "Wheel"}]})",
         "settings", &error))
         << error;
     world_->system<Audio>().set_music_source(source("Music"));
@@ -85,6 +89,10 @@ TEST_F(SettingsTest, EachSettingAppliesAtOnceIsStoredAndSurvivesARestart) {
        }},
       {K::OnScreenControls, int(OnScreenControls::Mode::Never),
        [](SettingsTest& t) { return !t.world_->app().on_screen_controls_shown; }},
+      {K::TouchSteering, 1,
+       [](SettingsTest& t) {
+         return t.world_->find_component<TouchDriving>()->wheel_shown() && !t.world_->find("Left");
+       }},
       {K::Fullscreen, 1, nullptr},
       {K::VSync, 0, nullptr},
   };
@@ -120,6 +128,7 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreClampedAndStoredBack) {
   store().set("Settings.InvertY", 7);
   store().set("Settings.RenderQuality", 9);
   store().set("Settings.OnScreenControls", -3);
+  store().set("Settings.TouchSteering", 2);
   ASSERT_TRUE(store().flush());
   Log::start_capture();
   Log::clear_capture();
@@ -137,6 +146,7 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreClampedAndStoredBack) {
   EXPECT_EQ(file.get("Settings.InvertY"), 1);
   EXPECT_EQ(file.get("Settings.RenderQuality"), 5);
   EXPECT_EQ(file.get("Settings.OnScreenControls"), 0);
+  EXPECT_EQ(file.get("Settings.TouchSteering"), 1);
 }
 
 }  // namespace
