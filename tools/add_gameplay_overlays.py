@@ -91,6 +91,12 @@ def tours_and_zoo(objs):
                     o["children"][i] = {"name": t["name"], "template": TOUR_TEMPLATES[t["name"]],
                                         "active": False}
         if o["name"] == "Canvas":
+            # The level's panels and controls keep the layout of 1280 x 720 at
+            # any window shape (a tall window would otherwise crowd the top
+            # row: the countdown, the instruction line and the pause button).
+            for c in o["components"]:
+                if c["type"] == "Canvas":
+                    c["screenMatchMode"] = "Expand"
             for c in o["children"]:
                 if c["name"] == "pnGamePlay":
                     for g in c["children"]:

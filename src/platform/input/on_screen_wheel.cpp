@@ -6,6 +6,7 @@
 #include "platform/core/world.hpp"
 #include "platform/input/virtual_input.hpp"
 #include "platform/ui/ui_painter.hpp"
+#include "platform/ui/ui_resources.hpp"
 
 namespace wh {
 
@@ -14,6 +15,9 @@ WH_REGISTER_COMPONENT(OnScreenWheel)
 namespace {
 
 constexpr float PI = 3.14159265358979f;
+// The pictures of content/pictures it is drawn with.
+constexpr const char* CIRCLE = "circle";
+constexpr const char* RING = "ring";
 
 // The shortest turn from `from` to `to`, in degrees (-180..180].
 float turn_between(float from, float to) {
@@ -90,10 +94,15 @@ void OnScreenWheel::draw(UiPainter& painter, const UiBox& box) {
   mark.a *= box.alpha;
   const Vec2 c = box.centre();
   const float r = std::min(box.size().x, box.size().y) / 2;
+  const TextureId round = painter.resources().picture(CIRCLE);
+  const auto picture = [&](TextureId texture, Vec2 at, float radius, Color colour) {
+    painter.quad(box, at - Vec2(radius), at + Vec2(radius), {0, 0}, {1, 1}, colour, texture);
+  };
   const auto disc = [&](Vec2 at, float radius, Color colour) {
-    painter.pie(box, at - Vec2(radius), at + Vec2(radius), {0, 0}, {1, 1}, 0, 360, colour, 0);
+    picture(round, at, radius, colour);
   };
   disc(c, r, rim);
+  picture(painter.resources().picture(RING), c, r, rim);
   disc(c, r * 0.62f, hub);
   // The spokes, turned with the wheel: a mark at the top and one on each side.
   const float a = angle_ * PI / 180.0f;
