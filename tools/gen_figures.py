@@ -158,7 +158,18 @@ def ears(colour, size=0.1, x=0.09, y=0.1):
                 colour) for side in (-1, 1)]
 
 
-# The animals of the hunts and the zoo. Sizes in metres at scale 1.
+def zebra(name, controller="animal"):
+    return quadruped(name, "#f2f2ee", length=1.4, height=0.6, width=0.45, leg=0.75,
+                     neck=0.5, neck_pitch=-45, head=0.45, legs="#e8e8e4",
+                     extras=stripes(1.4, 0.6, 0.45, "#202020", 6)
+                     + [bit("Mane", "box", [0, 0.32, 0.62], [0.06, 0.12, 0.3], "#202020")],
+                     head_extras=ears("#f2f2ee"), tail=0.5, controller=controller)
+
+
+# The animals of the hunts and the zoo. Sizes in metres at scale 1. Animals
+# that only ever walk their paths (the lioness, the village goats, the zebras
+# of a herd) use "herd_animal": the same states as "animal", walking from the
+# start, since nothing of the game tells them to.
 ANIMALS = {
     "Deer": quadruped("Deer", "#a0683a", length=1.1, height=0.45, width=0.36, leg=0.75,
                       neck=0.45, neck_pitch=-55, head=0.3, belly="#e8d8c0",
@@ -178,7 +189,8 @@ ANIMALS = {
                       tail=0.7),
     "Lioness": quadruped("Lioness", "#d0a050", length=1.4, height=0.5, width=0.44, leg=0.55,
                          neck=0.3, neck_pitch=-30, head=0.34,
-                         head_extras=ears("#d0a050", 0.1, 0.12, 0.16), tail=0.65),
+                         head_extras=ears("#d0a050", 0.1, 0.12, 0.16), tail=0.65,
+                         controller="herd_animal"),
     "ElephantCalf": quadruped("ElephantCalf", "#8d8d96", length=1.6, height=1.0, width=1.0,
                               leg=0.65, neck=0.2, neck_pitch=0, head=0.6,
                               head_extras=[bit("Trunk", "capsule", [0, -0.3, 0.55],
@@ -192,11 +204,8 @@ ANIMALS = {
                          head_extras=[bit(f"Ossicone{s:+d}", "capsule", [s * 0.08, 0.22, 0],
                                           [0.05, 0.2, 0.05], "#7a4a1a") for s in (-1, 1)]
                          + ears("#e0b040"), tail=0.6),
-    "Zebra": quadruped("Zebra", "#f2f2ee", length=1.4, height=0.6, width=0.45, leg=0.75,
-                       neck=0.5, neck_pitch=-45, head=0.45, legs="#e8e8e4",
-                       extras=stripes(1.4, 0.6, 0.45, "#202020", 6)
-                       + [bit("Mane", "box", [0, 0.32, 0.62], [0.06, 0.12, 0.3], "#202020")],
-                       head_extras=ears("#f2f2ee"), tail=0.5),
+    "Zebra": zebra("Zebra"),
+    "HerdZebra": zebra("HerdZebra", controller="herd_animal"),
     "Bear": quadruped("Bear", "#5a3a22", length=1.6, height=0.8, width=0.75, leg=0.55,
                       neck=0.3, neck_pitch=-10, head=0.4,
                       extras=[bit("Hump", "sphere", [0, 0.35, 0.45], [0.6, 0.35, 0.5],
@@ -210,7 +219,8 @@ ANIMALS = {
                                        [0.05, 0.18, 0.05], "#8a7a60", rot=[-30, 0, 0])
                                    for s in (-1, 1)]
                       + [bit("Beard", "cone", [0, -0.14, 0.2], [0.06, 0.12, 0.06], "#c8c0b0",
-                             rot=[180, 0, 0])] + ears("#e8e0d0"), tail=0.12),
+                             rot=[180, 0, 0])] + ears("#e8e0d0"), tail=0.12,
+                      controller="herd_animal"),
 }
 
 

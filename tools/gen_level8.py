@@ -33,7 +33,7 @@ def animals(root, target_name, target_template, target_round, herd, marked=False
                          yaw=90)
     for i, (centre, r) in enumerate(herd):
         out.append(common.loop_path(f"ZebraRound{i}", centre, r, points=6))
-        out += common.animal(root, f"Zebra{i}", "Zebra", (centre[0], 0, centre[1] + r), 2,
+        out += common.animal(root, f"Zebra{i}", "HerdZebra", (centre[0], 0, centre[1] + r), 2,
                              path=f"ZebraRound{i}", yaw=90, walk=0.7)
     return out
 

@@ -43,6 +43,7 @@ int bad(const std::string& why) {
 std::string usage() {
   return "usage: wildhaul [analytics] [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
          "                [--content DIR] [--scene NAME] [--level N | --tour T] [--autoplay]\n"
+         "                [--last-level N]\n"
          "                [--speed X] [--screenshot FILE] [--record FILE] [--replay FILE]\n"
          "                [--soak MINUTES]\n"
          "       wildhaul --help | --version\n";
@@ -95,6 +96,11 @@ int parse_options(int argc, char** argv, Options& o) {
       int n = 0;
       if (!value(v) || !parse_number(v, n) || n < 0 || n > 4) return bad("--tour needs 0 to 4");
       o.tour = n;
+    } else if (a == "--last-level") {
+      int n = 0;
+      if (!value(v) || !parse_number(v, n) || n < 1 || n > 10)
+        return bad("--last-level needs 1 to 10");
+      o.last_level = n;
     } else if (a == "--speed") {
       if (!value(v) || !parse_float(v, o.speed) || !valid_speed(o.speed))
         return bad("--speed needs 0 or X from 0.01 to 1000");
@@ -115,6 +121,9 @@ int parse_options(int argc, char** argv, Options& o) {
     }
   }
   if (o.level && o.tour) return bad("--level and --tour exclude each other");
+  // The autopilot's road from the first screen through the story levels.
+  if (o.last_level && (!o.autoplay || o.level || o.tour || !o.scene.empty()))
+    return bad("--last-level needs --autoplay and excludes --level, --tour and --scene");
   if (!o.replay.empty()) {
     // The record holds where the run started, its seed and all of its input.
     if (o.autoplay || o.level || o.tour || !o.scene.empty() || seed_given)

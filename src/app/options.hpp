@@ -17,7 +17,8 @@ struct Options {
   std::optional<int> level;
   std::optional<int> tour;
   bool autoplay = false;
-  float speed = 1.0f;  // headless: multiples of real time, 0 = as fast as possible
+  std::optional<int> last_level;  // autoplay from the first screen: stop after this story level
+  float speed = 1.0f;             // headless: multiples of real time, 0 = as fast as possible
   std::filesystem::path screenshot;
   std::filesystem::path record;   // write this run's input record here
   std::filesystem::path replay;   // play this input record (headless) instead

@@ -136,6 +136,7 @@ int Runner::run() {
   if (options_.autoplay) {
     Autopilot::Plan plan;
     plan.from_first_screen = !options_.level && !options_.tour && options_.scene.empty();
+    plan.last_level = options_.last_level.value_or(0);
     world_->system<Autopilot>().configure(plan);
   }
   if (!load_first_scene()) return 1;

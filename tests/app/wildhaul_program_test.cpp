@@ -1,5 +1,6 @@
 // The wildhaul program as a person or CI runs it: options, errors, and whole
-// headless runs of levels 1 and 2 by the autopilot.
+// headless runs of levels 1, 2 and 7 and tours 0 and 3 by the autopilot
+// (every level and tour: all_levels_program_test.cpp).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -52,7 +53,10 @@ class TempDir {
 TEST(WildhaulProgram, BadOptionsPrintUsageAndExitTwo) {
   for (const char* args :
        {"--frames", "--frames -3", "--level 11", "--tour 1 --level 2", "--speed fast", "--bogus",
-        "--speed nan", "--speed inf", "--speed -1", "--speed 1e-30", "--speed 1e30"}) {
+        "--speed nan", "--speed inf", "--speed -1", "--speed 1e-30", "--speed 1e30",
+        "--last-level 2", "--autoplay --last-level 0", "--autoplay --last-level 11",
+        "--autoplay --level 1 --last-level 2", "--autoplay --tour 0 --last-level 2",
+        "--autoplay --scene MainMenu --last-level 2"}) {
     const ProgramRun r = run(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: wildhaul"), std::string::npos) << args;
@@ -236,16 +240,6 @@ TEST(WildhaulProgram, AutopilotDrivesLevelsOneAndSevenThroughTheCityTraffic) {
   }
 }
 
-TEST(WildhaulProgram, AutopilotCompletesLevelOneFromTheFirstScreen) {
-  TempDir data;
-  const ProgramRun r = run("--headless --speed 0 --autoplay --data-dir " + data.path().string());
-  expect_level_one_done(data, r);
-  EXPECT_NE(r.out.find("scene \"Consent\" loaded"), std::string::npos);
-  EXPECT_NE(r.out.find("scene \"MainMenu\" loaded"), std::string::npos);
-  EXPECT_NE(r.out.find("scene \"LevelSelection\" loaded"), std::string::npos);
-  EXPECT_NE(r.out.find("scene \"LoadingScene\" loaded"), std::string::npos);
-}
-
 // Level 2 from the gameplay scene, with level 2 the highest one unlocked: the
 // jeep to the clearing, the hunt on foot through the on-screen buttons, the
 // crane, the truck over the bridge to the zoo.
@@ -266,33 +260,6 @@ TEST(WildhaulProgram, AutopilotCompletesLevelTwoFromTheGameplayScene) {
   Store store(data.path() / "store.sqlite");
   EXPECT_EQ(store.get("levelUnlock"), 3);
 }
-
-// The other hunting and village levels from the gameplay scene: each one
-// completes by input only, inside its limit with a fair player's margin (the
-// limit at least 1.5 times the autopilot's time).
-class StoryLevel : public ::testing::TestWithParam<int> {};
-
-TEST_P(StoryLevel, TheAutopilotCompletesItWellInsideItsLimit) {
-  const int level = GetParam();
-  TempDir data;
-  {
-    Store store(data.path() / "store.sqlite");
-    store.set("levelUnlock", level);
-    ASSERT_TRUE(store.flush());
-  }
-  const ProgramRun r = run("--headless --speed 0 --autoplay --level " + std::to_string(level) +
-                           " --data-dir " + data.path().string());
-  EXPECT_EQ(r.code, 0) << r.out;
-  const std::string done = "level " + std::to_string(level) + " completed used_s=";
-  const size_t at = r.out.find(done);
-  ASSERT_NE(at, std::string::npos) << r.out;
-  float used = 0, limit = 0;
-  ASSERT_EQ(std::sscanf(r.out.c_str() + at + done.size(), "%f limit_s=%f", &used, &limit), 2);
-  EXPECT_GT(used, 0);
-  EXPECT_GE(limit, 1.5f * used) << "used " << used << " s of " << limit;
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, StoryLevel, ::testing::Values(3, 4, 5, 6, 8, 9, 10));
 
 // A tour from the gameplay scene: the autopilot walks the teacher to the cage
 // with the stick axes; the tour ends complete and changes no story progress.

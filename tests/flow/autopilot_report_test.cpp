@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/autopilot/autopilot.hpp"
@@ -28,8 +29,8 @@ TEST(AutopilotReport, UsedTimeIsTheCountdownTimeTheLevelTook) {
     const char* line;
   };
   const Case cases[] = {
-      {90, 12.5f, true, "level 1 completed used_s=12.5 limit_s=90\n"},
-      {60, 31.0f, false, "level 1 failed used_s=31.0 limit_s=60\n"},
+      {90, 12.5f, true, "level 1 completed used_s=12.5 limit_s=90 sim_s="},
+      {60, 31.0f, false, "level 1 failed used_s=31.0 limit_s=60 sim_s="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -49,7 +50,20 @@ TEST(AutopilotReport, UsedTimeIsTheCountdownTimeTheLevelTook) {
     else
       w.gm().GameOver();
     w.step(2);
-    EXPECT_EQ(read_all(out), c.line);
+    // Then the level's game and wall seconds and the world's state at its end.
+    const std::string line = read_all(out);
+    ASSERT_EQ(line.rfind(c.line, 0), 0u) << line;
+    double sim = 0, wall = 0, speedup = 0;
+    char state[17] = {};
+    ASSERT_EQ(
+        std::sscanf(line.c_str() + std::strlen(c.line),
+                    "%lf wall_s=%lf speedup=%lf state=%16[0-9a-f]", &sim, &wall, &speedup, state),
+        4)
+        << line;
+    EXPECT_GE(sim, c.played) << "the game seconds of the whole level";
+    EXPECT_LT(sim, c.played + 1);
+    EXPECT_EQ(std::strlen(state), 16u);
+    EXPECT_EQ(line.back(), '\n');
     std::fclose(out);
   }
 }

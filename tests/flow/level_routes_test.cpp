@@ -1,7 +1,8 @@
 // The story levels' guidance, read from the game's own gameplay scene: each
 // route hint starts at its vehicle and ends inside a parking trigger of the
 // same level, and the level's arrows follow it from start to goal with no gap
-// longer than a driver can go without seeing the next one.
+// longer than a driver can go without seeing the next one. Every arrow, on the
+// roads and on the zoo's footpaths, points the way on to the goal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "app/autopilot/autopilot_route.hpp"
+#include "app/autopilot/autopilot_walk.hpp"
 #include "flow/dont_destroy_on_load.hpp"
 #include "flow/level_manager.hpp"
+#include "missions/cage_point.hpp"
 #include "missions/level1_parking.hpp"
 #include "missions/level2_parking.hpp"
 #include "missions/level3_parking.hpp"
@@ -124,6 +127,115 @@ TEST(LevelRoutes, EveryRouteRunsFromItsVehicleToAParkingWithArrowsAllTheWay) {
     }
   }
   EXPECT_GT(routes_seen, 0);
+}
+
+constexpr float LOOK_AHEAD_M = 100;  // an arrow tells of the way within this far ahead
+constexpr float HEADING_DEG = 30;    // ... to within this angle of the route's heading
+
+// The way an arrow tells a driver or walker to go. A flat arrow points along
+// its forward axis; a turn sign stands facing the driver, with chevrons on
+// its board: the lower arm of a ">" leans towards where it points.
+Vec3 pointing(const Object& arrow) {
+  const Object* board = nullptr;
+  for (Object* c : arrow.children())
+    if (c->name() == "Board") board = c;
+  if (!board) return arrow.node().forward();
+  const Object* lower = nullptr;
+  for (Object* c : arrow.children())
+    if (c->name().rfind("Chevron", 0) == 0 &&
+        (!lower || c->node().position().y < lower->node().position().y))
+      lower = c;
+  if (!lower) return arrow.node().forward();
+  const Vec3 right = arrow.node().right();
+  return glm::dot(lower->node().up(), right) > 0 ? right : -right;
+}
+
+// The arrow points the way the route goes from it on: where the route runs
+// over the next stretch, or where it turns soon (a sign before a junction), not
+// back and not off to a road the route does not take.
+bool points_ahead(const std::vector<Vec3>& route, const Object& arrow) {
+  const Vec3 dir = pointing(arrow);
+  const Vec2 d = glm::normalize(Vec2(dir.x, dir.z));
+  const float from = along(route, arrow.node().position()).distance;
+  float start = 0;
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    const Vec2 leg(route[i + 1].x - route[i].x, route[i + 1].z - route[i].z);
+    const float len = glm::length(leg);
+    const bool ahead = start + len > from && start < from + LOOK_AHEAD_M;
+    if (ahead && len > 0 && glm::dot(leg / len, d) >= std::cos(glm::radians(HEADING_DEG)))
+      return true;
+    start += len;
+  }
+  return false;
+}
+
+struct Guided {
+  std::string name;
+  const Object* holder;  // the route hint's object: its parent holds the arrows
+  std::vector<Vec3> points;
+};
+
+// The route hints of a level root: its drives and its walks, each from where
+// its vehicle or walker starts.
+std::vector<Guided> guided_routes(Object* root) {
+  std::vector<Object*> objects;
+  all_objects(root, objects);
+  std::vector<Guided> out;
+  for (Object* o : objects) {
+    if (const auto* r = o->get_component<AutopilotRoute>(); r && r->vehicle.get())
+      out.push_back({o->path(), o, r->points});
+    if (const auto* w = o->get_component<AutopilotWalk>(); w && w->walker.get()) {
+      std::vector<Vec3> pts{w->walker->node().position()};
+      pts.insert(pts.end(), w->points.begin(), w->points.end());
+      out.push_back({o->path(), o, pts});
+    }
+  }
+  return out;
+}
+
+TEST(LevelRoutes, EveryArrowOfEveryLevelAndTourPointsTheWayToItsGoal) {
+  DontDestroyOnLoad::created = false;
+  TestWorld w;
+  std::string error;
+  ASSERT_TRUE(w->load_scene_now("GamePlay", &error)) << error;
+  w.step(1);
+  Object* manager = w->find("GameManager");
+  ASSERT_NE(manager, nullptr);
+  const LevelManager& lm = *manager->get_component<LevelManager>();
+  std::vector<Object*> roots;
+  for (const ObjRef& r : lm.Levels) roots.push_back(r.get());
+  for (const ObjRef& r : lm.TourLevels) roots.push_back(r.get());
+  ASSERT_EQ(roots.size(), 15u);
+  for (Object* root : roots) {
+    ASSERT_NE(root, nullptr);
+    SCOPED_TRACE(root->path());
+    int arrows = 0;
+    bool walk_to_cage = false;
+    for (const Guided& g : guided_routes(root)) {
+      SCOPED_TRACE(g.name);
+      ASSERT_GE(g.points.size(), 2u);
+      if (g.holder->get_component<AutopilotWalk>()) {
+        std::vector<Object*> objects;
+        all_objects(root, objects);
+        walk_to_cage |= std::any_of(objects.begin(), objects.end(), [&](Object* t) {
+          return t->get_component<CagePoint>() && inside_xz(*t, g.points.back());
+        });
+      }
+      for (Object* sib : g.holder->parent()->children()) {
+        const std::string& name = sib->name();
+        if (name.size() < 6 || name.compare(name.size() - 6, 6, "Arrows") != 0) continue;
+        for (Object* arrow : sib->children()) {
+          if (along(g.points, arrow->node().position()).off > MAX_OFF_ROUTE_M) continue;
+          ++arrows;
+          EXPECT_TRUE(points_ahead(g.points, *arrow)) << arrow->path() << " points off the way";
+        }
+      }
+    }
+    EXPECT_GT(arrows, 0) << "the level has arrows along its way";
+    if (root->name().rfind("Tour", 0) == 0) {
+      EXPECT_TRUE(walk_to_cage) << "the walk ends at the cage point";
+    }
+  }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ constexpr double TAP_GAP = 0.6;         // seconds between taps: panels slide an
 constexpr double MENU_PATIENCE = 60;    // seconds in one menu scene before giving up
 constexpr double LEVEL_MARGIN = 120;    // seconds past the limit before giving up
 constexpr double BRIEFING_WINDOW = 20;  // seconds into a level that a briefing may show
+// Seconds on the result panel before Next, as a person reads it: past the
+// moment the review prompt and the interstitial come, which are closed first.
+constexpr double RESULT_READING = GameManager::RESULT_DELAY + 1.5;
 
 // The buttons a person presses in each scene on the way into level 1, in order.
 const std::map<std::string, std::vector<std::string>>& menu_route() {
@@ -65,7 +68,7 @@ void Autopilot::restart(Plan plan) {
   run_.reset();
   levels_.clear();
   failures_ = 0;
-  reported_ = pressed_next_ = done_ = false;
+  reported_ = pressed_next_ = in_story_ = done_ = false;
 }
 
 void Autopilot::begin_frame() {
@@ -107,9 +110,17 @@ void Autopilot::on_scene(const std::string& scene) {
   release_axes();
   driving_ = nullptr;
   walking_ = nullptr;
-  // After Next on the level-complete panel the next level's loading begins:
-  // the road asked of the autopilot ends there.
-  if (pressed_next_ && scene != "GamePlay") done_ = true;
+  // After Next on the level-complete panel the next level's loading begins.
+  if (pressed_next_ && scene != "GamePlay") next_level();
+  // From the first screen the road leads from one level to the next: back
+  // in a menu, Next did not lead on and the run would start over.
+  if (in_story_ && menu_route().count(scene)) give_up("Next led to the scene " + scene);
+}
+
+void Autopilot::next_level() {
+  pressed_next_ = false;
+  reported_ = false;
+  run_.reset();
 }
 
 void Autopilot::press_buttons(const std::vector<std::string>& names) {
@@ -145,7 +156,10 @@ void Autopilot::start_level_run() {
   LevelRun run;
   run.tour = prefs.Mode() == 1;
   run.index = run.tour ? prefs.CurTourLevel() : prefs.Level();
+  run.started = world_.clock().unscaled_time();
+  run.wall_start = std::chrono::steady_clock::now();
   run_ = run;
+  in_story_ = plan_.from_first_screen;
   reported_ = false;
   traffic_seconds_ = 0;
 }
@@ -161,13 +175,15 @@ void Autopilot::play_level() {
   if (!reported_ && (gm->isCompleted || gm->isOver)) {
     release_axes();
     report(gm->isCompleted && !gm->isOver);
-    if (!plan_.from_first_screen || !gm->isCompleted) done_ = true;
+    result_since_ = world_.clock().unscaled_time();
+    after_result(*gm);
     return;
   }
   if (reported_) {
     // From the first screen the road goes on with Next on the result panel.
-    if (plan_.from_first_screen && !pressed_next_ && !tap_up_ &&
-        world_.clock().unscaled_time() - last_tap_ > TAP_GAP)
+    const double now = world_.clock().unscaled_time();
+    if (!pressed_next_ && !tap_up_ && now - last_tap_ > TAP_GAP &&
+        now - result_since_ > RESULT_READING)
       if (Object* next = find_button(world_, "nextButton"))
         if (tap(*next)) pressed_next_ = true;
     return;
@@ -181,6 +197,14 @@ void Autopilot::play_level() {
     return give_up("the level did not end");
   if (hunt()) return;
   drive();
+}
+
+// The run ends with a failure, with the level asked to be the last, or with
+// the last story level (its panel has no Next); otherwise Next leads on.
+void Autopilot::after_result(const GameManager& gm) {
+  const int last = plan_.last_level > 0 ? plan_.last_level : gm.story_level_count();
+  if (!plan_.from_first_screen || !gm.isCompleted || gm.isOver || run_->tour || run_->index >= last)
+    done_ = true;
 }
 
 AutopilotRoute* Autopilot::active_route() const {
@@ -251,8 +275,17 @@ void Autopilot::report(bool completed) {
   float used = 0;
   if (Timer* timer = Timer::Instance; timer && run_->counting)
     used = std::max(0.0f, run_->limit - timer->totalTime);
-  std::fprintf(plan_.report, "%s %d %s used_s=%.1f limit_s=%.0f\n", run_->tour ? "tour" : "level",
-               run_->index, completed ? "completed" : "failed", double(used), double(run_->limit));
+  // The level's own share of the run: game seconds, wall seconds and the
+  // world's state when it ended (the same inputs give the same state).
+  const double sim = world_.clock().unscaled_time() - run_->started;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - run_->wall_start).count();
+  std::fprintf(plan_.report,
+               "%s %d %s used_s=%.1f limit_s=%.0f sim_s=%.1f wall_s=%.2f speedup=%.1f "
+               "state=%016llx\n",
+               run_->tour ? "tour" : "level", run_->index, completed ? "completed" : "failed",
+               double(used), double(run_->limit), sim, wall, wall > 0 ? sim / wall : 0.0,
+               static_cast<unsigned long long>(world_.state_hash()));
   std::fflush(plan_.report);
   levels_.push_back(*run_);
   if (!completed) ++failures_;

@@ -7,6 +7,7 @@
 // reads the game's state to decide what to do and to report the
 // result; it never calls a game operation, moves an object or changes a
 // stored value.
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ namespace wh {
 
 class AutopilotRoute;
 class AutopilotWalk;
+class GameManager;
 class Object;
 class World;
 
@@ -30,8 +32,11 @@ class Autopilot : public System {
   static constexpr int ORDER = -150;  // before input reads this frame's taps
 
   struct Plan {
-    bool from_first_screen = true;  // menus, level 1, Next; else the level loaded now
+    // Menus, level 1, then Next on each result panel up to `last_level`;
+    // else only the level loaded now.
+    bool from_first_screen = true;
     std::FILE* report = stdout;
+    int last_level = 0;  // from the first screen: the story level to stop after; 0: the last one
   };
 
   explicit Autopilot(World& world) : world_(world) {}
@@ -42,8 +47,9 @@ class Autopilot : public System {
   void begin_frame() override;
 
   bool done() const { return done_; }
-  // True when every level played was completed.
-  bool succeeded() const { return !levels_.empty() && failures_ == 0; }
+  // True when the road asked for was played to its end and every level on
+  // it was completed (a run cut short by a frame cap did not succeed).
+  bool succeeded() const { return done_ && !levels_.empty() && failures_ == 0; }
 
  private:
   struct LevelRun {
@@ -51,9 +57,13 @@ class Autopilot : public System {
     int index = 0;
     float limit = 0;
     bool counting = false;
+    double started = 0;  // unscaled game seconds at the level's start
+    std::chrono::steady_clock::time_point wall_start;
   };
 
   void on_scene(const std::string& scene);
+  void after_result(const GameManager& gm);
+  void next_level();
   bool close_ads();
   void press_buttons(const std::vector<std::string>& names);
   bool tap(const Object& button);
@@ -84,6 +94,7 @@ class Autopilot : public System {
   std::string scene_;
   double scene_since_ = 0;  // unscaled time the scene started
   double last_tap_ = -1e9;
+  double result_since_ = 0;  // unscaled time the level's result came
   size_t next_button_ = 0;
   std::optional<Vec2> tap_up_;  // a tap's release, due in the next frame
   std::optional<LevelRun> run_;
@@ -91,6 +102,7 @@ class Autopilot : public System {
   int failures_ = 0;
   bool reported_ = false;
   bool pressed_next_ = false;
+  bool in_story_ = false;  // from the first screen: level 1 has started
   bool done_ = false;
 };
 

@@ -35,6 +35,7 @@ TEST(AnimContent, TheGamesParameterNamesAreDeclared) {
       {"child", {"walk", "idle"}},
       {"pedestrian", {"Idle", "Run", "Die"}},
       {"animal", {"Walk", "Run", "Die", "Idle"}},
+      {"herd_animal", {"Walk", "Run", "Die", "Idle"}},
       {"zoo_animal", {"Idle", "walk", "run", "eat"}},
       {"weapon", {"Shoot", "Reload"}},
   };

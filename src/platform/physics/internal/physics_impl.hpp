@@ -10,6 +10,7 @@
 
 #include "platform/core/handle.hpp"
 #include "platform/core/math.hpp"
+#include "platform/physics/internal/step_world.hpp"
 #include "platform/physics/internal/trigger_tracker.hpp"
 
 namespace wh {
@@ -242,7 +243,7 @@ struct PhysicsImpl {
   StepDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  StepWorld dynamics;
   TriggerTracker triggers;
 
   std::vector<ColliderState*> lone;  // colliders with an object of their own
