@@ -91,6 +91,12 @@ def tours_and_zoo(objs):
                     o["children"][i] = {"name": t["name"], "template": TOUR_TEMPLATES[t["name"]],
                                         "active": False}
         if o["name"] == "Canvas":
+            # The level's panels and controls keep the layout of 1280 x 720 at
+            # any window shape (a tall window would otherwise crowd the top
+            # row: the countdown, the instruction line and the pause button).
+            for c in o["components"]:
+                if c["type"] == "Canvas":
+                    c["screenMatchMode"] = "Expand"
             for c in o["children"]:
                 if c["name"] == "pnGamePlay":
                     for g in c["children"]:
@@ -144,13 +150,27 @@ def car_controls():
     ]
 
 
+def steering_wheel():
+    """The steering wheel a touch screen may have instead of the left and
+    right buttons (the player's choice), over the same corner."""
+    return {"name": "Wheel", "active": False, "position": [190, 170, 0], "components": [
+        rect((0, 0), (0, 0), (300, 300)),
+        {"type": "OnScreenWheel", "axisName": "Horizontal", "maxAngle": 120}]}
+
+
 def fill_car_controls(canvas):
+    base = "Canvas/pnGamePlay/CarControls"
     for panel in canvas["children"]:
         if panel["name"] != "pnGamePlay":
             continue
         for group in panel["children"]:
             if group["name"] == "CarControls":
-                group["children"] = car_controls()
+                group["children"] = car_controls() + [steering_wheel()]
+                group["components"] = [c for c in group["components"]
+                                       if c["type"] != "TouchDriving"]
+                group["components"].append(
+                    {"type": "TouchDriving", "buttons": [base + "/Left", base + "/Right"],
+                     "wheel": base + "/Wheel"})
 
 
 def minimap_markers(minimap):

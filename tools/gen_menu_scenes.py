@@ -189,6 +189,15 @@ SWITCH_SETTINGS = [("Fullscreen", "Fullscreen", "ToggleFullscreen"),
                    ("VSync", "Vertical sync", "ToggleVSync"),
                    ("InvertY", "Invert look Y", "ToggleInvertY")]
 SETTINGS_ROW_Y = [180, 120, 60, 0, -60, -120, -180]
+# The panel's two columns: the sound, look and window settings on the left,
+# the drawing and touch-screen settings on the right.
+SETTINGS_COLUMN_X = [-265, 360]
+DISPLAY_ROW_Y = [170, 50, -70]
+# Settings whose button steps through a few choices, each shown by name.
+CHOICE_SETTINGS = [("OnScreenControls", "On-screen controls", "CycleOnScreenControls", "AUTO"),
+                   ("TouchSteering", "Touch steering", "ToggleTouchSteering", "BUTTONS")]
+CAPTIONS = {"RenderQuality": "Render quality",
+            **{key: caption for key, caption, *_ in CHOICE_SETTINGS}}
 
 
 def settings_call(operation, argument=None):
@@ -211,13 +220,43 @@ def settings_rows(panel_path):
                              image("", GREEN, raycast=False)]),
                 obj("Handle", [rect(48, 48), image("round_button", ORANGE, raycast=False)]),
             ], position=(170, 0)),
-        ], position=(0, SETTINGS_ROW_Y[i])))
+        ], position=(SETTINGS_COLUMN_X[0], SETTINGS_ROW_Y[i])))
     for j, (key, caption, operation) in enumerate(SWITCH_SETTINGS):
         rows.append(obj(key, [rect(680, 56)], [
             label("Caption", caption, 28, 300, 50, (-180, 0), INK, True, "MiddleLeft"),
             wide_button("Switch", "OFF", BLUE, settings_call(operation), 180, 52, (110, 0),
                         size=28),
-        ], position=(0, SETTINGS_ROW_Y[len(SLIDER_SETTINGS) + j])))
+        ], position=(SETTINGS_COLUMN_X[0], SETTINGS_ROW_Y[len(SLIDER_SETTINGS) + j])))
+    return rows + display_rows(panel_path)
+
+
+def display_rows(panel_path):
+    """The right column, a caption above each control: the render quality
+    (AUTO leaves it to the game, or a level 0 to 5, its value shown beside
+    the slider) and the choices of the touch screen's controls."""
+    x = SETTINGS_COLUMN_X[1]
+
+    def row(key, y, control):
+        return obj(key, [rect(460, 110)], [
+            label("Caption", CAPTIONS[key], 28, 460, 44, (0, 26), INK, True, "MiddleLeft"),
+            *control], position=(x, y))
+
+    path = f"{panel_path}/RenderQuality/Slider"
+    rows = [row("RenderQuality", DISPLAY_ROW_Y[0], [
+        obj("Slider", [rect(300, 22), image("", "#c9c0a8"),
+                       {"type": "Slider", "minValue": -1, "maxValue": 5, "wholeNumbers": True,
+                        "value": -1, "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                        "onValueChanged": settings_call("SetRenderQuality")}], [
+            obj("Fill", [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                          "pivot": [0, 0.5], "sizeDelta": [0, 0]},
+                         image("", GREEN, raycast=False)]),
+            obj("Handle", [rect(48, 48), image("round_button", ORANGE, raycast=False)]),
+        ], position=(-60, -24)),
+        label("Value", "AUTO", 28, 100, 44, (170, -24), INK, True)])]
+    for j, (key, caption, operation, first) in enumerate(CHOICE_SETTINGS):
+        rows.append(row(key, DISPLAY_ROW_Y[1 + j], [
+            wide_button("Switch", first, BLUE, settings_call(operation), 240, 52, (-110, -24),
+                        size=28)]))
     return rows
 
 
@@ -235,7 +274,7 @@ def player_settings(parent_path, return_to=None, own_keyboard=False):
         wide_button("Controls", "CONTROLS", BLUE, gen_controls_screen.controls_call("Open"), 200,
                     70, (-255, -252), size=30),
     ]
-    panel = obj("PlayerSettingsPanel", [rect(760, 600), image("menu_panel", CREAM)], children,
+    panel = obj("PlayerSettingsPanel", [rect(1240, 600), image("menu_panel", CREAM)], children,
                 position=(0, -25))
     controls, controls_component = gen_controls_screen.controls_layer(bg, sys.modules[__name__])
     controls_component["returnTo"] = panel_path
@@ -254,6 +293,10 @@ def player_settings(parent_path, return_to=None, own_keyboard=False):
     for key, name in (("Fullscreen", "fullscreenState"), ("VSync", "vsyncState"),
                       ("InvertY", "invertYState")):
         controller[name] = f"{panel_path}/{key}/Switch/Label"
+    controller["renderQuality"] = f"{panel_path}/RenderQuality/Slider"
+    controller["renderQualityValue"] = f"{panel_path}/RenderQuality/Value"
+    for key, *_ in CHOICE_SETTINGS:
+        controller[key[0].lower() + key[1:] + "State"] = f"{panel_path}/{key}/Switch/Label"
     return dim_layer("PlayerSettingsBg", bg_children), obj(SETTINGS, [controller,
                                                                       controls_component])
 

@@ -68,8 +68,7 @@ std::optional<Vec2> MenuKeyboard::pad_direction(const Input& input) {
   if (input.get_gamepad_button_down(GamepadButton::DpadDown)) return Vec2{0, 1};
   if (input.get_gamepad_button_down(GamepadButton::DpadUp)) return Vec2{0, -1};
   // The stick's y is +1 pushed down, as the screen's.
-  const Vec2 stick{input.get_gamepad_axis(AnalogAxis::PadLeftX),
-                   input.get_gamepad_axis(AnalogAxis::PadLeftY)};
+  const Vec2 stick{input.get_analog(AnalogAxis::PadLeftX), input.get_analog(AnalogAxis::PadLeftY)};
   const float reach = std::max(std::abs(stick.x), std::abs(stick.y));
   if (reach < STICK_REST) stick_pushed_ = false;
   if (stick_pushed_ || reach < STICK_PUSH) return std::nullopt;

@@ -20,7 +20,9 @@ void SettingsPanel::describe(Fields& f) {
   f.required("panel", panel)("returnTo", returnTo)("masterVolume", masterVolume)(
       "musicVolume", musicVolume)("effectsVolume", effectsVolume)(
       "lookSensitivity", lookSensitivity)("fullscreenState", fullscreenState)(
-      "vsyncState", vsyncState)("invertYState", invertYState);
+      "vsyncState", vsyncState)("invertYState", invertYState)("renderQuality", renderQuality)(
+      "renderQualityValue", renderQualityValue)("onScreenControlsState", onScreenControlsState)(
+      "touchSteeringState", touchSteeringState);
 }
 
 void SettingsPanel::register_operations(Operations<SettingsPanel>& ops) {
@@ -32,7 +34,10 @@ void SettingsPanel::register_operations(Operations<SettingsPanel>& ops) {
       .add("SetLookSensitivity", &SettingsPanel::SetLookSensitivity)
       .add("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .add("ToggleVSync", &SettingsPanel::ToggleVSync)
-      .add("ToggleInvertY", &SettingsPanel::ToggleInvertY);
+      .add("ToggleInvertY", &SettingsPanel::ToggleInvertY)
+      .add("SetRenderQuality", &SettingsPanel::SetRenderQuality)
+      .add("CycleOnScreenControls", &SettingsPanel::CycleOnScreenControls)
+      .add("ToggleTouchSteering", &SettingsPanel::ToggleTouchSteering);
 }
 
 void SettingsPanel::start() {
@@ -52,6 +57,9 @@ bool SettingsPanel::any_open() {
 // frame, so the screens under the panel see it open whatever their order.
 void SettingsPanel::update() {
   if (!is_open() || ControlsScreen::any_open()) return;  // that screen's back key
+  // F11 switches fullscreen from anywhere: the switch shows what it did.
+  if (Text* t = fullscreenState.get())
+    t->text = Settings::get(world(), Settings::Key::Fullscreen) == 1 ? "ON" : "OFF";
   const Input& input = world().system<Input>();
   if (input.get_key_down(Key::Escape) || input.get_gamepad_button_down(GamepadButton::B))
     back_pressed_ = true;
@@ -122,6 +130,17 @@ void SettingsPanel::show_stored() {
   slider(musicVolume, K::MusicVolume);
   slider(effectsVolume, K::EffectsVolume);
   slider(lookSensitivity, K::LookSensitivity);
+  slider(renderQuality, K::RenderQuality);
+  if (Text* t = renderQualityValue.get()) {
+    const int q = Settings::get(w, K::RenderQuality);
+    t->text = q == Settings::QUALITY_AUTO ? "AUTO" : std::to_string(q);
+  }
+  if (Text* t = onScreenControlsState.get()) {
+    static const char* const NAMES[] = {"AUTO", "ALWAYS", "NEVER"};
+    t->text = NAMES[Settings::get(w, K::OnScreenControls)];
+  }
+  if (Text* t = touchSteeringState.get())
+    t->text = Settings::get(w, K::TouchSteering) == 1 ? "WHEEL" : "BUTTONS";
   const auto state = [&](const Ref<Text>& t, K k) {
     if (Text* x = t.get()) x->text = Settings::get(w, k) == 1 ? "ON" : "OFF";
   };
@@ -143,8 +162,25 @@ void SettingsPanel::SetLookSensitivity(int v) {
   Settings::set(world(), Settings::Key::LookSensitivity, v);
 }
 
+void SettingsPanel::SetRenderQuality(int v) {
+  Settings::set(world(), Settings::Key::RenderQuality, v);
+  show_stored();
+}
+
+void SettingsPanel::CycleOnScreenControls() {
+  const Settings::Key k = Settings::Key::OnScreenControls;
+  const Settings::Range& r = Settings::range(k);
+  const int v = Settings::get(world(), k);
+  Settings::set(world(), k, v >= r.hi ? r.lo : v + 1);
+  show_stored();
+}
+
+void SettingsPanel::ToggleTouchSteering() {
+  toggle(Settings::Key::TouchSteering);
+}
+
 void SettingsPanel::toggle(Settings::Key k) {
-  Settings::set(world(), k, Settings::get(world(), k) == 1 ? 0 : 1);
+  Settings::toggle(world(), k);
   show_stored();
 }
 void SettingsPanel::ToggleFullscreen() {

@@ -1,7 +1,9 @@
 #pragma once
 // The panel of the player's settings: sliders for the master, music and
-// effects volumes and the look sensitivity, switches for fullscreen,
-// vertical sync and inverted vertical look. Each change is stored and
+// effects volumes, the look sensitivity and the render quality (its value
+// shown beside it, AUTO below 0), switches for fullscreen, vertical sync and
+// inverted vertical look, and buttons that step through the choices of when
+// the on-screen controls show and of how a touch screen steers. Each change is stored and
 // applied at once (Settings); opening the panel shows the stored values.
 // Opening hides `returnTo` (the panel it was opened from, when that has to
 // make room) and closing shows it again; the back button and the back key
@@ -28,6 +30,10 @@ class SettingsPanel : public Component {
   Ref<Text> fullscreenState;  // "ON" / "OFF" on each switch
   Ref<Text> vsyncState;
   Ref<Text> invertYState;
+  Ref<Slider> renderQuality;
+  Ref<Text> renderQualityValue;
+  Ref<Text> onScreenControlsState;  // "AUTO" / "ALWAYS" / "NEVER"
+  Ref<Text> touchSteeringState;     // "BUTTONS" / "WHEEL"
 
   void describe(Fields& f) override;
   static void register_operations(Operations<SettingsPanel>& ops);
@@ -45,6 +51,9 @@ class SettingsPanel : public Component {
   void ToggleFullscreen();
   void ToggleVSync();
   void ToggleInvertY();
+  void SetRenderQuality(int v);
+  void CycleOnScreenControls();
+  void ToggleTouchSteering();
 
   bool is_open() const;
   // True while a settings panel is open in the running scene.

@@ -14,6 +14,7 @@
 #include "menu_fixture.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/on_screen_controls.hpp"
 #include "platform/services/ad_stage.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/slider.hpp"
@@ -88,6 +89,9 @@ class SettingsPanelTest : public ::testing::TestWithParam<Place> {
     return find_path(w.world(), row(name) + "/Switch/Label")->get_component<Text>()->text;
   }
   bool open() { return active(w.world(), bg()); }
+  std::string quality_shown() {
+    return find_path(w.world(), row("RenderQuality") + "/Value")->get_component<Text>()->text;
+  }
 
   TestWorld w;
 };
@@ -125,6 +129,23 @@ TEST_P(SettingsPanelTest, ShowsTheStoredValuesAndEachChangeIsStoredAndApplied) {
   EXPECT_EQ(store_of(w.world()).get("Settings.VSync"), 0);
   EXPECT_EQ(state("VSync"), "OFF");
 
+  // The render quality's slider runs from AUTO to 5, its value beside it.
+  EXPECT_EQ(quality_shown(), "AUTO");
+  ASSERT_TRUE(tap(w, row("RenderQuality") + "/Slider", {0.99f, 0.5f}));
+  EXPECT_EQ(store_of(w.world()).get("Settings.RenderQuality"), 5);
+  EXPECT_EQ(w->app().effective_quality(), 5);
+  EXPECT_EQ(quality_shown(), "5");
+  // The on-screen controls' button steps through its choices by name.
+  EXPECT_EQ(state("OnScreenControls"), "AUTO");
+  ASSERT_TRUE(tap(w, row("OnScreenControls") + "/Switch"));
+  EXPECT_EQ(store_of(w.world()).get("Settings.OnScreenControls"), 1);
+  EXPECT_EQ(state("OnScreenControls"), "ALWAYS");
+  EXPECT_EQ(w->system<OnScreenControls>().mode(), OnScreenControls::Mode::Always);
+  EXPECT_EQ(state("TouchSteering"), "BUTTONS");
+  ASSERT_TRUE(tap(w, row("TouchSteering") + "/Switch"));
+  EXPECT_EQ(store_of(w.world()).get("Settings.TouchSteering"), 1);
+  EXPECT_EQ(state("TouchSteering"), "WHEEL");
+
   ASSERT_TRUE(tap(w, row("Back")));
   w.step(1);
   EXPECT_FALSE(open());
@@ -142,14 +163,17 @@ TEST_P(SettingsPanelTest, ShowsTheStoredValuesAndEachChangeIsStoredAndApplied) {
   EXPECT_EQ(slider("MasterVolume").value, 0.0f);
   EXPECT_EQ(slider("LookSensitivity").value, 10.0f);
   EXPECT_EQ(state("VSync"), "OFF");
+  EXPECT_EQ(slider("RenderQuality").value, 5.0f);
+  EXPECT_EQ(state("OnScreenControls"), "ALWAYS");
+  EXPECT_EQ(state("TouchSteering"), "WHEEL");
 }
 
 TEST_P(SettingsPanelTest, TheKeyboardWorksOnlyThePanelAndTheBackKeyClosesIt) {
   GetParam().open(w);
   ASSERT_TRUE(open());
   MenuKeyboard& keys = *find_path(w.world(), GetParam().keyboard)->get_component<MenuKeyboard>();
-  // Four sliders, three switches and the back button, and nothing else.
-  for (int i = 0; i < 9; ++i) {
+  // Five sliders, five switches and the back button, and nothing else.
+  for (int i = 0; i < 12; ++i) {
     press_key(w, Key::Tab);
     ASSERT_NE(keys.focused(), nullptr);
     const std::string path = keys.focused()->object().path();

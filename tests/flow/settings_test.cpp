@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "flow/settings.hpp"
+#include "flow/touch_driving.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/on_screen_controls.hpp"
 #include "platform/store/store.hpp"
 #include "platform/store/store_system.hpp"
 #include "support/test_world.hpp"
@@ -41,7 +43,10 @@ class SettingsTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(world_->load_scene_text(
         R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource"}]},
-                        {"name": "Horn", "components": [{"type": "AudioSource"}]}]})",
+                        {"name": "Horn", "components": [{"type": "AudioSource"}]},
+                        {"name": "Steering", "components": [
+                          {"type": "TouchDriving", "buttons": ["Left"], "wheel": "Wheel"}]},
+                        {"name": "Left"}, {"name": "Wheel"}]})",
         "settings", &error))
         << error;
     world_->system<Audio>().set_music_source(source("Music"));
@@ -76,6 +81,18 @@ TEST_F(SettingsTest, EachSettingAppliesAtOnceIsStoredAndSurvivesARestart) {
       {K::LookSensitivity, 250,
        [](SettingsTest& t) { return t.world_->app().look_sensitivity == 2.5f; }},
       {K::InvertY, 1, [](SettingsTest& t) { return t.world_->app().invert_look_y; }},
+      // The player's quality is drawn whatever the game asks for (a level asks for 0).
+      {K::RenderQuality, 4,
+       [](SettingsTest& t) {
+         t.world_->app().quality_level = 0;
+         return t.world_->app().effective_quality() == 4;
+       }},
+      {K::OnScreenControls, int(OnScreenControls::Mode::Never),
+       [](SettingsTest& t) { return !t.world_->app().on_screen_controls_shown; }},
+      {K::TouchSteering, 1,
+       [](SettingsTest& t) {
+         return t.world_->find_component<TouchDriving>()->wheel_shown() && !t.world_->find("Left");
+       }},
       {K::Fullscreen, 1, nullptr},
       {K::VSync, 0, nullptr},
   };
@@ -103,11 +120,15 @@ TEST_F(SettingsTest, EachSettingAppliesAtOnceIsStoredAndSurvivesARestart) {
 TEST_F(SettingsTest, ValuesOutOfRangeAreClampedAndStoredBack) {
   EXPECT_EQ(Settings::set(*world_, K::MusicVolume, 140), 100);
   EXPECT_EQ(Settings::set(*world_, K::LookSensitivity, 0), 10);
+  EXPECT_EQ(Settings::set(*world_, K::RenderQuality, -7), Settings::QUALITY_AUTO);
 
   // Values a store may hold from elsewhere (an edited or damaged file).
   store().set("Settings.MasterVolume", 250);
   store().set("Settings.LookSensitivity", -5);
   store().set("Settings.InvertY", 7);
+  store().set("Settings.RenderQuality", 9);
+  store().set("Settings.OnScreenControls", -3);
+  store().set("Settings.TouchSteering", 2);
   ASSERT_TRUE(store().flush());
   Log::start_capture();
   Log::clear_capture();
@@ -115,12 +136,17 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreClampedAndStoredBack) {
   EXPECT_EQ(world_->system<Audio>().master_volume(), 1.0f);
   EXPECT_EQ(world_->app().look_sensitivity, 0.1f);
   EXPECT_TRUE(world_->app().invert_look_y);
+  EXPECT_EQ(world_->app().player_quality, 5);
+  EXPECT_EQ(world_->system<OnScreenControls>().mode(), OnScreenControls::Mode::Automatic);
   EXPECT_TRUE(Log::contains(LogLevel::Warning, "\"Settings.MasterVolume\" holds 250"));
   world_.reset();
   Store file(data_ / StoreSystem::FILE_NAME);
   EXPECT_EQ(file.get("Settings.MasterVolume"), 100);
   EXPECT_EQ(file.get("Settings.LookSensitivity"), 10);
   EXPECT_EQ(file.get("Settings.InvertY"), 1);
+  EXPECT_EQ(file.get("Settings.RenderQuality"), 5);
+  EXPECT_EQ(file.get("Settings.OnScreenControls"), 0);
+  EXPECT_EQ(file.get("Settings.TouchSteering"), 1);
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ struct AppSettings {
   // vertical look turned round.
   float look_sensitivity = 1;
   bool invert_look_y = false;
+  // The render quality the player picked (0..5), or -1 to leave it to the
+  // game (`quality_level`). What the renderer draws is effective_quality().
+  int player_quality = -1;
+  int effective_quality() const { return player_quality >= 0 ? player_quality : quality_level; }
+  // The on-screen controls are drawn and take the pointer (see OnScreenControls).
+  bool on_screen_controls_shown = true;
 };
 
 class World {

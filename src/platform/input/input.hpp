@@ -90,8 +90,9 @@ class Input : public System {
   bool get_gamepad_button_down(GamepadButton b) const {
     return !blocked() && devices_.went_down(control_of(b));
   }
-  // A gamepad axis, -1..1 (triggers 0..1), without any dead zone.
-  float get_gamepad_axis(AnalogAxis a) const { return blocked() ? 0 : devices_.analog(a); }
+  // A gamepad axis as the device reports it (-1..1; triggers 0..1), or the
+  // mouse's movement this frame.
+  float get_analog(AnalogAxis a) const { return blocked() ? 0 : devices_.analog(a); }
   // A full-screen ad is up: the game hears nothing.
   bool blocked() const;
 

@@ -27,6 +27,7 @@ class OnScreenButton : public UiElement {
 
   bool raycast_target() const override { return true; }
   bool handles_pointer() const override { return true; }
+  bool on_screen_control() const override { return true; }
   void on_pointer_down(const UiPointerEvent& e) override;
   void on_pointer_up(const UiPointerEvent& e) override;
   void on_disable() override;

@@ -8,6 +8,8 @@
 namespace wh {
 namespace {
 
+constexpr int MIN_WINDOW_WIDTH = 640, MIN_WINDOW_HEIGHT = 360;
+
 SDL_Window* win(void* w) {
   return static_cast<SDL_Window*>(w);
 }
@@ -84,6 +86,9 @@ bool Display::open(const DisplayOptions& options, std::string* error) {
     return fail(error,
                 std::string("no ") + kind + ": no OpenGL 3.3 core context: " + SDL_GetError());
   mode_ = options.mode;
+  // Smaller than this the menus' text would be too small to read.
+  if (options.mode == DisplayMode::Window)
+    SDL_SetWindowMinimumSize(win(window_), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
   fullscreen_ = options.mode == DisplayMode::Window && options.fullscreen;
   if (options.mode == DisplayMode::Window) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   Log::info("display: {} {}x{}, {}", kind, options.width, options.height, describe());

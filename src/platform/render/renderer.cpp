@@ -98,6 +98,7 @@ struct Renderer::Impl {
   std::unordered_map<uint64_t, TargetEntry> render_targets;
   std::vector<Listener> listeners;
   int next_listener = 1;
+  std::function<void()> fullscreen_toggle;
   std::vector<OverlayEntry> overlays;
   std::vector<DrawItem> items;
   std::vector<Vec4> view_spheres;
@@ -145,8 +146,12 @@ void Renderer::Impl::handle_event(const void* event) {
   if (e.type == SDL_QUIT) world.app().quit_requested = true;
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const SDL_Keycode k = e.key.keysym.sym;
-    if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
-      display.set_fullscreen(!display.fullscreen());
+    if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+      if (fullscreen_toggle)
+        fullscreen_toggle();
+      else
+        display.set_fullscreen(!display.fullscreen());
+    }
   }
   for (size_t i = 0; i < listeners.size(); ++i) listeners[i].fn(event);
 }
@@ -375,7 +380,7 @@ void Renderer::Impl::draw_overlays(Vec2 size) {
 void Renderer::Impl::draw_frame() {
   const Vec2 size = display.drawable_size();
   if (size.x < 1 || size.y < 1) return;  // minimised
-  const QualitySettings q = quality_settings(world.app().quality_level, software);
+  const QualitySettings q = quality_settings(world.app().effective_quality(), software);
   stats = {};
   gather(q);
   draw_render_textures(q);
@@ -444,6 +449,10 @@ Vec2 Renderer::window_size() const {
 
 bool Renderer::fullscreen() const {
   return impl_->display.fullscreen();
+}
+
+void Renderer::set_fullscreen_toggle(std::function<void()> toggle) {
+  impl_->fullscreen_toggle = std::move(toggle);
 }
 
 void Renderer::set_vsync(bool on) {

@@ -6,10 +6,11 @@
 // The app opens it once with a display mode. Until then, and always in
 // DisplayMode::None, the same game runs and every render component keeps its
 // state, but nothing is drawn. The graphics quality level
-// (`world.app().quality_level`, 0..5) sets the cost of each frame: see
+// (`world.app().effective_quality()`, 0..5) sets the cost of each frame: see
 // quality.hpp.
 //
-// In a window, F11 or Alt+Enter toggles fullscreen and closing the window
+// In a window, F11 or Alt+Enter toggles fullscreen (through the game's
+// handler when it gives one, so the choice is kept) and closing the window
 // asks the app to quit (`app().quit_requested`). The renderer pumps the
 // window's events at the start of each frame, before input reads them, and
 // hands each one to its event listeners.
@@ -89,6 +90,8 @@ class Renderer : public System {
   Vec2 window_size() const;
   bool fullscreen() const;
   void set_fullscreen(bool on);
+  // What F11 and Alt+Enter do instead of switching fullscreen themselves.
+  void set_fullscreen_toggle(std::function<void()> toggle);
   // Vertical sync of a window (nothing otherwise).
   void set_vsync(bool on);
 

@@ -65,7 +65,7 @@ const std::vector<UiNode>& Ui::layout() {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                               : a->serial_ < b->serial_;
   });
-  UiLayout::build(roots, screen_size(), nodes_);
+  UiLayout::build(roots, screen_size(), nodes_, !world_.app().on_screen_controls_shown);
   return nodes_;
 }
 

@@ -28,6 +28,9 @@ class UiElement : public Component {
   virtual void draw(UiPainter&, const UiBox&) {}
   virtual bool raycast_target() const { return false; }
   virtual bool handles_pointer() const { return false; }
+  // An on-screen control of the input service (a stick, a driving button):
+  // left out, with what is below it, while the on-screen controls are hidden.
+  virtual bool on_screen_control() const { return false; }
   virtual void on_pointer_down(const UiPointerEvent&) {}
   virtual void on_pointer_drag(const UiPointerEvent&) {}
   virtual void on_pointer_up(const UiPointerEvent&) {}

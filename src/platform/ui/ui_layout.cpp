@@ -6,6 +6,7 @@
 #include "platform/core/object.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/ui_element.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace wh {
@@ -24,6 +25,13 @@ void apply_group(const Object& o, UiBox& box) {
   box.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
   box.interactable = box.interactable && g->interactable;
   box.blocks_raycasts = box.blocks_raycasts && g->blocksRaycasts;
+}
+
+bool holds_on_screen_control(const Object& o) {
+  for (const auto& c : o.components())
+    if (const auto* e = dynamic_cast<const UiElement*>(c.get()); e && e->on_screen_control())
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -53,16 +61,18 @@ UiBox UiLayout::child_box(const Object& o, const UiBox& parent) {
 }
 
 void UiLayout::add_subtree(Object& o, const UiBox& parent, int parent_index,
-                           std::vector<UiNode>& out) {
+                           std::vector<UiNode>& out, bool hide_controls) {
   if (!o.active_in_hierarchy()) return;
+  if (hide_controls && holds_on_screen_control(o)) return;
   const UiBox box = child_box(o, parent);
   if (box.alpha <= HIDDEN_ALPHA) return;
   const int index = int(out.size());
   out.push_back({&o, box, parent_index});
-  for (Object* c : o.children()) add_subtree(*c, box, index, out);
+  for (Object* c : o.children()) add_subtree(*c, box, index, out, hide_controls);
 }
 
-void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 screen, std::vector<UiNode>& out) {
+void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 screen, std::vector<UiNode>& out,
+                     bool hide_controls) {
   out.clear();
   for (Canvas* c : canvases) {
     Object& o = c->object();
@@ -78,7 +88,7 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 screen, std::vec
     if (box.alpha <= HIDDEN_ALPHA) continue;
     const int index = int(out.size());
     out.push_back({&o, box, -1});
-    for (Object* child : o.children()) add_subtree(*child, box, index, out);
+    for (Object* child : o.children()) add_subtree(*child, box, index, out, hide_controls);
   }
 }
 
