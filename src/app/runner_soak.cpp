@@ -59,8 +59,8 @@ double peak_mb() {
 // processor counts them: that is the work, whatever else the machine runs,
 // and the last loop is compared with the first. Elsewhere it is this
 // thread's processor time, which other work on the machine inflates (shared
-// caches and memory), for whole loops at a time; then each end of the soak
-// is the lowest of its first or last three loops.
+// caches and memory), a level or a loop at a time; then each end of the
+// soak takes every level at its lowest in the first or last three loops.
 int Runner::run_soak() {
   const std::vector<SoakLevel> levels = playable_levels(*world_);
   if (levels.empty()) {
@@ -75,8 +75,8 @@ int Runner::run_soak() {
         "last loop against the first\n");
   else
     std::printf(
-        "soak: no instruction counter (%s): frame cost in processor ms of this thread; the "
-        "lowest of the last %d loops against the lowest of the first %d\n",
+        "soak: no instruction counter (%s): frame cost in processor ms of this thread; each "
+        "level's lowest in the last %d loops against its lowest in the first %d\n",
         counter.why_not().c_str(), TIME_WINDOW, TIME_WINDOW);
   Autopilot& autopilot = world_->system<Autopilot>();
   const double start = wall_seconds();
@@ -111,10 +111,12 @@ int Runner::run_soak() {
     SoakLoop figures;
     figures.failed = failed;
     figures.peak_mb = peak_mb();
-    if (counter.available())
-      figures.cost = samples.work() / 1000.0;
-    else
+    if (counter.available()) figures.cost = samples.work() / 1000.0;
+    if (!counter.available()) {
       figures.cost = cpu_ms;
+      for (double s : samples.level_cpu_s()) figures.level_cost.push_back(1000.0 * s);
+      figures.level_frames = samples.level_frames();
+    }
     loops.push_back(figures);
     const double minutes = (wall_seconds() - start) / 60.0;
     std::printf(

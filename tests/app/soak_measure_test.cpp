@@ -98,6 +98,25 @@ TEST(SoakVerdict, AWindowComparesTheLowestCostAtEachEnd) {
   }
 }
 
+TEST(SoakVerdict, AWindowTakesEveryLevelAtItsLowest) {
+  // Two levels of 100 frames; in loops 4 and 5 one level each was disturbed.
+  auto loop = [](double a, double b) { return SoakLoop{0, (a + b) / 2, 40, {a, b}, {100, 100}}; };
+  const std::vector<SoakLoop> quiet_end = {loop(1.0, 1.0), loop(1.2, 1.2), loop(1.2, 1.2),
+                                           loop(1.0, 1.4), loop(1.4, 1.0), loop(1.3, 1.3)};
+  SoakVerdict v = soak_verdict(quiet_end, "ms", 3);
+  EXPECT_TRUE(v.ok) << v.text;
+  EXPECT_NE(v.text.find("frame cost 1 -> 1 ms (each level's lowest in loops 1-3 -> each level's "
+                        "lowest in loops 4-6: 1.000x)"),
+            std::string::npos)
+      << v.text;
+  // One level that got slower in every loop at the end.
+  const std::vector<SoakLoop> grown = {loop(1.0, 1.0), loop(1.0, 1.0), loop(1.0, 1.0),
+                                       loop(1.0, 1.5), loop(1.0, 1.4), loop(1.2, 1.3)};
+  v = soak_verdict(grown, "ms", 3);
+  EXPECT_FALSE(v.ok) << v.text;
+  EXPECT_NE(v.text.find("frame cost 1.15 ms at the end"), std::string::npos) << v.text;
+}
+
 TEST(SoakSamples, EachLevelCountsItsMedianFrameByItsShareOfTheFrames) {
   LoopSamples s;
   s.begin_level();

@@ -92,17 +92,53 @@ double LoopSamples::weighted_median(double Frame::*field) {
   return sum / double(frames_);
 }
 
+std::vector<double> LoopSamples::level_cpu_s() {
+  std::vector<double> out, values;
+  for (const std::vector<Frame>& level : levels_) {
+    values.clear();
+    for (const Frame& f : level) values.push_back(f.cpu_s);
+    out.push_back(median(values));
+  }
+  return out;
+}
+
+std::vector<long> LoopSamples::level_frames() const {
+  std::vector<long> out;
+  for (const std::vector<Frame>& level : levels_) out.push_back(long(level.size()));
+  return out;
+}
+
 namespace {
 
-// The lowest cost of loops [from, to), and its description.
-double lowest_cost(const std::vector<SoakLoop>& loops, size_t from, size_t to, std::string* what) {
+// The frame cost of loops [from, to): each level at its lowest, weighted by
+// its frames in the last of them; the lowest loop where the loops' levels
+// differ. `what` says which loops.
+double window_cost(const std::vector<SoakLoop>& loops, size_t from, size_t to, std::string* what) {
+  char text[64];
+  if (to - from == 1) {
+    std::snprintf(text, sizeof(text), "loop %zu", from + 1);
+    *what = text;
+    return loops[from].cost;
+  }
+  const SoakLoop& end = loops[to - 1];
+  bool by_level = !end.level_cost.empty() && end.level_frames.size() == end.level_cost.size();
+  for (size_t i = from; i < to; ++i)
+    by_level = by_level && loops[i].level_cost.size() == end.level_cost.size();
   double cost = loops[from].cost;
   for (size_t i = from; i < to; ++i) cost = std::min(cost, loops[i].cost);
-  char text[64];
-  if (to - from == 1)
-    std::snprintf(text, sizeof(text), "loop %zu", from + 1);
-  else
-    std::snprintf(text, sizeof(text), "the lowest of loops %zu-%zu", from + 1, to);
+  if (by_level) {
+    double sum = 0;
+    long frames = 0;
+    for (size_t l = 0; l < end.level_cost.size(); ++l) {
+      double lowest = end.level_cost[l];
+      for (size_t i = from; i < to; ++i) lowest = std::min(lowest, loops[i].level_cost[l]);
+      sum += lowest * double(end.level_frames[l]);
+      frames += end.level_frames[l];
+    }
+    if (frames > 0) cost = sum / double(frames);
+  }
+  std::snprintf(text, sizeof(text), "%s loops %zu-%zu",
+                by_level ? "each level's lowest in" : "the lowest of", from + 1, to);
   *what = text;
   return cost;
 }
@@ -115,8 +151,8 @@ SoakVerdict soak_verdict(const std::vector<SoakLoop>& loops, const char* unit, i
   const SoakLoop& last = loops.back();
   const size_t n = std::max<size_t>(1, std::min(size_t(std::max(window, 1)), loops.size() / 2));
   std::string first_what, last_what;
-  const double first_cost = lowest_cost(loops, 0, n, &first_what);
-  const double last_cost = lowest_cost(loops, loops.size() - n, loops.size(), &last_what);
+  const double first_cost = window_cost(loops, 0, n, &first_what);
+  const double last_cost = window_cost(loops, loops.size() - n, loops.size(), &last_what);
   const double ratio = first_cost > 0 ? last_cost / first_cost : 1.0;
   int failed = 0;
   for (const SoakLoop& l : loops) failed += l.failed;

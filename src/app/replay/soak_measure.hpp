@@ -40,6 +40,9 @@ class LoopSamples {
   double work() { return weighted_median(&Frame::work); }
   double cpu_s() { return weighted_median(&Frame::cpu_s); }
   double wall_s() { return weighted_median(&Frame::wall_s); }
+  // Each level's median frame processor time, and its frames, in play order.
+  std::vector<double> level_cpu_s();
+  std::vector<long> level_frames() const;
 
  private:
   struct Frame {
@@ -54,15 +57,20 @@ struct SoakLoop {
   int failed = 0;      // level runs that failed in this loop
   double cost = 0;     // frame cost in the soak's measure
   double peak_mb = 0;  // peak resident memory of the process so far
+  // Each level's frame cost and frames, in play order (may be left empty).
+  std::vector<double> level_cost = {};
+  std::vector<long> level_frames = {};
 };
 
 // A soak passes when no level run failed, the peak memory at the end is at
 // most 1.05 times that after the first loop, and the last loop's frame cost
 // is at most 1.1 times the first loop's. With `window` > 1 the first and the
-// last loop's frame costs are each the lowest of that many loops at that end
-// (at most half the loops each): a measure that other work on the machine
-// can only make larger is then read where it was least disturbed. One line
-// of text per broken rule says why, or one line says OK.
+// last loop's frame costs are each taken from that many loops at that end (at
+// most half the loops each): every level at its lowest cost in them, weighted
+// by its frames (or the lowest loop, when the loops' levels differ). A
+// measure that other work on the machine can only make larger is then read
+// where it was least disturbed. One line of text per broken rule says why,
+// or one line says OK.
 struct SoakVerdict {
   bool ok = false;
   std::string text;
