@@ -3,13 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "app/autopilot/autopilot.hpp"
+#include "app/replay/soak_measure.hpp"
 #include "app/runner.hpp"
 #include "flow/level_content.hpp"
 #include "flow/preferences.hpp"
@@ -18,8 +16,10 @@
 namespace wh {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 constexpr float SOAK_FRAME = 1.0f / 60.0f;
+// Loops at each end of a soak measured in processor time whose lowest
+// frame cost stands for that end.
+constexpr int TIME_WINDOW = 3;
 
 struct SoakLevel {
   bool tour = false;
@@ -35,21 +35,6 @@ std::vector<SoakLevel> playable_levels(World& world) {
   for (int tour = 0; tour <= 4; ++tour)
     if (content.tour_playable(tour)) out.push_back({true, tour});
   return out;
-}
-
-// The frame cost is this thread's processor time: other work on the machine
-// does not count, as it would in wall time.
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// The median, not the mean: a frame that waited for the machine counts once.
-double median(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-  return v[v.size() / 2];
 }
 
 double resident_mb() {
@@ -69,18 +54,34 @@ double peak_mb() {
 
 }  // namespace
 
+// The frame cost is the retired instructions of this thread where the
+// processor counts them: that is the work, whatever else the machine runs,
+// and the last loop is compared with the first. Elsewhere it is this
+// thread's processor time, which other work on the machine inflates (shared
+// caches and memory), a level or a loop at a time; then each end of the
+// soak takes every level at its lowest in the first or last three loops.
 int Runner::run_soak() {
   const std::vector<SoakLevel> levels = playable_levels(*world_);
   if (levels.empty()) {
     std::fprintf(stderr, "wildhaul: no playable level in the gameplay scene\n");
     return 1;
   }
+  const InstructionCounter counter;
+  const char* unit = counter.available() ? "kinstr" : "ms";
+  if (counter.available())
+    std::printf(
+        "soak: frame cost in thousands of retired instructions (user space, this thread); the "
+        "last loop against the first\n");
+  else
+    std::printf(
+        "soak: no instruction counter (%s): frame cost in processor ms of this thread; each "
+        "level's lowest in the last %d loops against its lowest in the first %d\n",
+        counter.why_not().c_str(), TIME_WINDOW, TIME_WINDOW);
   Autopilot& autopilot = world_->system<Autopilot>();
-  const auto start = SteadyClock::now();
-  int failures = 0;
+  const double start = wall_seconds();
+  std::vector<SoakLoop> loops;
   for (int loop = 1;; ++loop) {
-    std::vector<double> frame_s;
-    frame_s.reserve(1 << 15);
+    LoopSamples samples;
     int failed = 0;
     for (const SoakLevel& level : levels) {
       Preferences& prefs = Preferences::Instance();
@@ -95,24 +96,39 @@ int Runner::run_soak() {
         std::fprintf(stderr, "wildhaul: %s\n", error.c_str());
         return 1;
       }
+      samples.begin_level();
       while (!autopilot.done() && !world_->app().quit_requested) {
-        const double t0 = thread_seconds();
+        const uint64_t i0 = counter.read();
+        const double w0 = wall_seconds(), c0 = thread_cpu_seconds();
         world_->step(SOAK_FRAME);
-        frame_s.push_back(thread_seconds() - t0);
+        const double c1 = thread_cpu_seconds(), w1 = wall_seconds();
+        samples.add_frame(double(counter.read() - i0), c1 - c0, w1 - w0);
       }
       if (!autopilot.succeeded()) ++failed;
     }
-    failures += failed;
-    const double minutes = std::chrono::duration<double>(SteadyClock::now() - start).count() / 60.0;
+    const double cpu_ms = 1000.0 * samples.cpu_s();
+    SoakLoop figures;
+    figures.failed = failed;
+    figures.peak_mb = peak_mb();
+    if (counter.available()) figures.cost = samples.work() / 1000.0;
+    if (!counter.available()) {
+      figures.cost = cpu_ms;
+      for (double s : samples.level_cpu_s()) figures.level_cost.push_back(1000.0 * s);
+      figures.level_frames = samples.level_frames();
+    }
+    loops.push_back(figures);
+    const double minutes = (wall_seconds() - start) / 60.0;
     std::printf(
-        "soak loop=%d levels=%zu failed=%d frames=%ld frame_ms=%.3f peak_rss_mb=%.1f "
-        "rss_mb=%.1f minutes=%.2f\n",
-        loop, levels.size(), failed, long(frame_s.size()), 1000.0 * median(frame_s), peak_mb(),
-        resident_mb(), minutes);
+        "soak loop=%d levels=%zu failed=%d frames=%ld frame_cost=%.4g cost_unit=%s cpu_ms=%.4f "
+        "wall_ms=%.4f peak_rss_mb=%.1f rss_mb=%.1f minutes=%.2f\n",
+        loop, levels.size(), failed, samples.frames(), figures.cost, unit, cpu_ms,
+        1000.0 * samples.wall_s(), figures.peak_mb, resident_mb(), minutes);
     std::fflush(stdout);
     if (minutes >= options_.soak_minutes || world_->app().quit_requested) break;
   }
-  return failures ? 1 : 0;
+  const SoakVerdict verdict = soak_verdict(loops, unit, counter.available() ? 1 : TIME_WINDOW);
+  std::printf("%s\n", verdict.text.c_str());
+  return verdict.ok ? 0 : 1;
 }
 
 }  // namespace wh
