@@ -171,8 +171,14 @@ void Runner::pace_frame() {
 
 void Runner::after_frame() {
   const std::string& scene = world_->scene_name();
+  // The level's own content is built in the first frame after the load and counts to it.
+  if (load_ms_due_) gameplay_load_ms_ = world_->last_load_ms();
+  load_ms_due_ = false;
   if (scene != last_scene_) {
-    if (scene == "GamePlay" && gameplay_load_ms_ < 0) gameplay_load_ms_ = world_->last_load_ms();
+    if (scene == "GamePlay" && gameplay_load_ms_ < 0) {
+      gameplay_load_ms_ = world_->last_load_ms();
+      load_ms_due_ = true;
+    }
     last_scene_ = scene;
   }
 }
@@ -181,7 +187,10 @@ int Runner::run_frames() {
   const auto start = SteadyClock::now();
   last_frame_ = next_frame_ = start;
   last_scene_ = world_->scene_name();
-  if (last_scene_ == "GamePlay") gameplay_load_ms_ = world_->last_load_ms();
+  if (last_scene_ == "GamePlay") {
+    gameplay_load_ms_ = world_->last_load_ms();
+    load_ms_due_ = true;
+  }
   Autopilot* autopilot = world_->find_system<Autopilot>();
   frame_ms_.reserve(1 << 16);
   while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {

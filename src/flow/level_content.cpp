@@ -84,7 +84,7 @@ int LevelContent::last_playable_story() const {
 }
 
 bool LevelContent::holds_content(const Object& root) {
-  return !root.children().empty() || !root.components().empty();
+  return !root.children().empty() || !root.components().empty() || root.content_deferred();
 }
 
 }  // namespace wh

@@ -30,7 +30,7 @@ class LevelContent {
   // without a gap; 0 when level 1 is not playable.
   int last_playable_story() const;
 
-  // A live level root holds content.
+  // A live level root holds content (or its template, still to be built).
   static bool holds_content(const Object& root);
 
   static std::string story_root_name(int level) { return "Level" + std::to_string(level); }

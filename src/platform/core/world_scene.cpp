@@ -77,6 +77,7 @@ bool World::load_scene_now(std::string_view name, std::string* error) {
   const bool ok = replace_scene(doc, file.string(), name, error);
   last_load_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  load_frame_open_ = ok;
   if (ok) Log::info("scene \"{}\" loaded in {:.1f} ms", name, last_load_ms_);
   return ok;
 }
@@ -111,6 +112,32 @@ bool World::replace_scene(const nlohmann::json& doc, std::string_view label, std
     if (r->active_self_ && resolve_object(r->id()) == r) activate_tree(r);
   for_each_system(&System::scene_changed);
   return true;
+}
+
+bool World::build_deferred(Object* o, std::string* error) {
+  if (!o || !o->content_deferred()) return true;
+  const auto started = std::chrono::steady_clock::now();
+  SceneLoader loader(*this, template_file(o->deferred_template_).string());
+  const bool ok = loader.build_deferred(o);
+  ++layout_version_;
+  if (!ok) report(loader.error(), error);
+  if (load_frame_open_)
+    last_load_ms_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+  return ok;
+}
+
+bool World::build_all_deferred(std::string* error) {
+  bool ok = true;
+  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->content_deferred() && !build_deferred(o, ok ? error : nullptr)) ok = false;
+    stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+  }
+  return ok;
 }
 
 void World::release_loaded(Object* root) {
