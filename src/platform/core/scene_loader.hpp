@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/fields.hpp"
@@ -65,7 +66,7 @@ class SceneLoader {
   // What a file being loaded holds: its objects by path and its references.
   struct Unit {
     std::string label;
-    std::map<std::string, Object*, std::less<>> by_path;
+    std::unordered_map<std::string, Object*> by_path;
     std::vector<PendingRef> refs;
     std::vector<std::pair<Component*, std::string>> components;  // with JSON pointer
     std::vector<std::pair<Object*, std::string>> deferred;       // with object path

@@ -1,11 +1,14 @@
 #include "platform/core/template_docs.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/core/content_json.hpp"
 #include "platform/core/scene_loader.hpp"
+#include "platform/core/split_parse.hpp"
 
 namespace wh {
 
@@ -59,7 +62,9 @@ void TemplateDocs::parse(const std::filesystem::path& dir, const std::string& fi
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (!parse_content_json(text.str(), file, e.doc, e.error)) {
+  // A large file is parsed in pieces side by side; the machine's own threads, a few at most.
+  const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  if (!parse_content_json_split(text.str(), file, e.doc, e.error, threads)) {
     e.status = Status::BAD;
     return;
   }
