@@ -125,6 +125,16 @@ bool Runner::load_first_scene() {
 int Runner::run() {
   if (!options_.replay.empty() && !load_replay()) return 1;
   if (!open_world()) return 1;
+  // The first scene's files are read on worker threads while the program starts.
+  if (options_.level || options_.tour) {
+    world_->prefetch_scene(LevelContent::SCENE);
+    const LevelContent content = LevelContent::read(world_->scene_file(LevelContent::SCENE));
+    const std::string root = options_.tour ? content.tour_template(*options_.tour)
+                                           : content.story_template(*options_.level);
+    if (!root.empty()) world_->prefetch_template(root);
+  } else if (!options_.scene.empty()) {
+    world_->prefetch_scene(options_.scene);
+  }
   if (std::string error; !check_required_content(*world_, error)) {
     Log::error("cannot start: {}", error);
     return 1;

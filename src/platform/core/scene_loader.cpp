@@ -143,6 +143,10 @@ Object* SceneLoader::build_template(const json& doc) {
   return o;
 }
 
+bool SceneLoader::waits_for_activation(const json& entry) {
+  return deferrable(entry);
+}
+
 void SceneLoader::forget_parsed_templates() {
   TemplateDocs::instance().forget();
 }

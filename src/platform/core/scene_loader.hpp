@@ -38,6 +38,10 @@ class SceneLoader {
   // digits, '_', '-' and '/' between folders; no absolute path, no "..".
   static bool valid_template_name(std::string_view name);
 
+  // An object entry of a scene that waits for its first activation: an inactive
+  // template instance that sets no components or children of its own.
+  static bool waits_for_activation(const nlohmann::json& entry);
+
   // Template files are parsed once per run; this drops them (benchmarks of a first load).
   static void forget_parsed_templates();
 

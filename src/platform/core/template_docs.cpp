@@ -1,6 +1,7 @@
 #include "platform/core/template_docs.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -54,6 +55,41 @@ void TemplateDocs::prefetch_named(const std::filesystem::path& dir, const json& 
   }
 }
 
+void TemplateDocs::prefetch_scene(const std::filesystem::path& scene_file,
+                                  const std::filesystem::path& dir) {
+  auto job = std::async(std::launch::async, [this, scene_file, dir] {
+    std::ifstream in(scene_file, std::ios::binary);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    std::string error;
+    if (!parse_content_json(text.str(), scene_file.string(), doc, error) || !doc.is_object())
+      return;
+    auto objects = doc.find("objects");
+    if (objects == doc.end()) return;
+    std::vector<const json*> stack{&*objects};
+    while (!stack.empty()) {
+      const json* j = stack.back();
+      stack.pop_back();
+      if (j->is_array()) {
+        for (const json& x : *j) stack.push_back(&x);
+        continue;
+      }
+      if (!j->is_object()) continue;
+      if (auto t = j->find("template");
+          t != j->end() && t->is_string() && !SceneLoader::waits_for_activation(*j))
+        prefetch(dir, t->get_ref<const std::string&>());
+      if (auto k = j->find("children"); k != j->end()) stack.push_back(&*k);
+    }
+  });
+  std::lock_guard lock(mutex_);
+  std::erase_if(scene_jobs_, [](const std::shared_future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  scene_jobs_.push_back(job.share());
+}
+
 void TemplateDocs::parse(const std::filesystem::path& dir, const std::string& file, Entry& e) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -95,6 +131,12 @@ TemplateDocs::Status TemplateDocs::get(const std::filesystem::path& dir, std::st
 }
 
 void TemplateDocs::forget() {
+  std::vector<std::shared_future<void>> jobs;
+  {
+    std::lock_guard lock(mutex_);
+    jobs.swap(scene_jobs_);
+  }
+  for (auto& j : jobs) j.wait();
   // A worker may still add the templates its file names: wait for it outside the
   // lock, then drop those too.
   for (;;) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wh {
 
@@ -24,6 +25,11 @@ class TemplateDocs {
   void prefetch(const std::filesystem::path& templates_dir, std::string_view name);
   // Every template named by the objects of `doc` (at any depth), prefetched.
   void prefetch_named(const std::filesystem::path& templates_dir, const nlohmann::json& doc);
+
+  // Reads the scene file on a worker and prefetches the templates its load will build.
+  // Nothing is reported: the load itself reads the scene and says what is wrong.
+  void prefetch_scene(const std::filesystem::path& scene_file,
+                      const std::filesystem::path& templates_dir);
 
   enum class Status { OK, MISSING, BAD };
   // The parsed file, waiting for its worker if need be. A file that is missing or
@@ -48,6 +54,7 @@ class TemplateDocs {
 
   std::mutex mutex_;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
+  std::vector<std::shared_future<void>> scene_jobs_;
 };
 
 }  // namespace wh

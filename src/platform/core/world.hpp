@@ -110,6 +110,10 @@ class World {
   bool build_deferred(Object* o, std::string* error = nullptr);
   // Builds every deferred instance of the world, for tools that look at all of the content.
   bool build_all_deferred(std::string* error = nullptr);
+  // Starts reading, on worker threads, the files a later load of this scene will need
+  // (a loading screen calls it while it shows). Changes nothing but that load's time.
+  void prefetch_scene(std::string_view name) const;
+  void prefetch_template(std::string_view name) const;
   // A template of content/templates by name; null (and logged) if it cannot be made.
   Object* instantiate(std::string_view template_name, Object* parent = nullptr,
                       std::string* error = nullptr);

@@ -8,6 +8,7 @@
 #include "platform/core/content_json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_loader.hpp"
+#include "platform/core/template_docs.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -39,6 +40,14 @@ std::filesystem::path World::scene_file(std::string_view name) const {
 
 std::filesystem::path World::template_file(std::string_view name) const {
   return config_.content_dir / "templates" / (std::string(name) + ".json");
+}
+
+void World::prefetch_scene(std::string_view name) const {
+  TemplateDocs::instance().prefetch_scene(scene_file(name), config_.content_dir / "templates");
+}
+
+void World::prefetch_template(std::string_view name) const {
+  TemplateDocs::instance().prefetch(config_.content_dir / "templates", name);
 }
 
 int World::scene_index() const {
