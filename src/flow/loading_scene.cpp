@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/level_content.hpp"
+#include "platform/audio/clip_library.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -15,6 +16,7 @@ void LoadingScene::start() {
   // count runs.
   world().prefetch_scene(LevelContent::SCENE);
   LevelContent::prefetch_played(world());
+  ClipLibrary::instance().prepare("music");
   CountLoad();
 }
 
