@@ -17,6 +17,7 @@
 #include "flow/window_pause.hpp"
 #include "missions/mouse_capture.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/audio/clip_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -126,6 +127,17 @@ bool Runner::load_first_scene() {
 int Runner::run() {
   if (!options_.replay.empty() && !load_replay()) return 1;
   if (!open_world()) return 1;
+  // The first scene's files are read on worker threads while the program starts.
+  if (options_.level || options_.tour) {
+    world_->prefetch_scene(LevelContent::SCENE);
+    const LevelContent content = LevelContent::read(world_->scene_file(LevelContent::SCENE));
+    const std::string root = options_.tour ? content.tour_template(*options_.tour)
+                                           : content.story_template(*options_.level);
+    if (!root.empty()) world_->prefetch_template(root);
+    ClipLibrary::instance().prepare("music");  // the gameplay music starts in the first frame
+  } else if (!options_.scene.empty()) {
+    world_->prefetch_scene(options_.scene);
+  }
   if (std::string error; !check_required_content(*world_, error)) {
     Log::error("cannot start: {}", error);
     return 1;
@@ -175,8 +187,14 @@ void Runner::pace_frame() {
 
 void Runner::after_frame() {
   const std::string& scene = world_->scene_name();
+  // The level's own content is built in the first frame after the load and counts to it.
+  if (load_ms_due_) gameplay_load_ms_ = world_->last_load_ms();
+  load_ms_due_ = false;
   if (scene != last_scene_) {
-    if (scene == "GamePlay" && gameplay_load_ms_ < 0) gameplay_load_ms_ = world_->last_load_ms();
+    if (scene == "GamePlay" && gameplay_load_ms_ < 0) {
+      gameplay_load_ms_ = world_->last_load_ms();
+      load_ms_due_ = true;
+    }
     last_scene_ = scene;
   }
 }
@@ -185,7 +203,10 @@ int Runner::run_frames() {
   const auto start = SteadyClock::now();
   last_frame_ = next_frame_ = start;
   last_scene_ = world_->scene_name();
-  if (last_scene_ == "GamePlay") gameplay_load_ms_ = world_->last_load_ms();
+  if (last_scene_ == "GamePlay") {
+    gameplay_load_ms_ = world_->last_load_ms();
+    load_ms_due_ = true;
+  }
   Autopilot* autopilot = world_->find_system<Autopilot>();
   frame_ms_.reserve(1 << 16);
   while (!world_->app().quit_requested && (!options_.frames || frames_ < *options_.frames)) {

@@ -46,6 +46,7 @@ class Runner {
   std::unique_ptr<RunReplayer> replayer_;
   long frames_ = 0;
   double gameplay_load_ms_ = -1;
+  bool load_ms_due_ = false;  // read the load time again after the next frame
   std::string last_scene_;
   bool drawing_ = false;
   std::vector<float> frame_ms_;

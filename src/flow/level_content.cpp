@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "flow/preferences.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/world.hpp"
@@ -23,12 +24,21 @@ bool holds_content(const nlohmann::json& root) {
                               non_empty(root, "components"));
 }
 
-void collect(const nlohmann::json& root, std::vector<std::string>& out) {
+void collect(const nlohmann::json& root, std::vector<std::string>& out,
+             std::map<std::string, std::string>& templates) {
   auto children = root.find("children");
   if (children == root.end() || !children->is_array()) return;
-  for (const nlohmann::json& c : *children)
-    if (holds_content(c) && c.contains("name") && c["name"].is_string())
-      out.push_back(c["name"].get<std::string>());
+  for (const nlohmann::json& c : *children) {
+    if (!holds_content(c) || !c.contains("name") || !c["name"].is_string()) continue;
+    out.push_back(c["name"].get<std::string>());
+    if (auto t = c.find("template"); t != c.end() && t->is_string())
+      templates[out.back()] = t->get<std::string>();
+  }
+}
+
+std::string find_or_empty(const std::map<std::string, std::string>& m, const std::string& k) {
+  auto it = m.find(k);
+  return it == m.end() ? std::string() : it->second;
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
@@ -52,8 +62,8 @@ LevelContent LevelContent::read(const std::filesystem::path& scene_file) {
   for (const nlohmann::json& root : doc["objects"]) {
     if (!root.is_object() || !root.contains("name") || !root["name"].is_string()) continue;
     const std::string& name = root["name"].get_ref<const std::string&>();
-    if (name == LEVELS_ROOT) collect(root, content.story_);
-    if (name == TOURS_ROOT) collect(root, content.tours_);
+    if (name == LEVELS_ROOT) collect(root, content.story_, content.templates_);
+    if (name == TOURS_ROOT) collect(root, content.tours_, content.templates_);
   }
   return content;
 }
@@ -83,8 +93,24 @@ int LevelContent::last_playable_story() const {
   return level;
 }
 
+std::string LevelContent::story_template(int level) const {
+  return find_or_empty(templates_, story_root_name(level));
+}
+
+std::string LevelContent::tour_template(int tour) const {
+  return find_or_empty(templates_, tour_root_name(tour));
+}
+
+void LevelContent::prefetch_played(World& world) {
+  const Preferences& prefs = Preferences::Instance();
+  const LevelContent& content = of(world);
+  const std::string name = prefs.Mode() == 0 ? content.story_template(prefs.Level())
+                                             : content.tour_template(prefs.CurTourLevel());
+  if (!name.empty()) world.prefetch_template(name);
+}
+
 bool LevelContent::holds_content(const Object& root) {
-  return !root.children().empty() || !root.components().empty();
+  return !root.children().empty() || !root.components().empty() || root.content_deferred();
 }
 
 }  // namespace wh

@@ -5,6 +5,7 @@
 // components). Menus read this from the gameplay scene file, without loading
 // that scene; the gameplay scene checks the live roots the same way.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,23 @@ class LevelContent {
   // without a gap; 0 when level 1 is not playable.
   int last_playable_story() const;
 
-  // A live level root holds content.
+  // The template a level root is built from ("" when it names none).
+  std::string story_template(int level) const;
+  std::string tour_template(int tour) const;
+  // Starts reading the template of the level the stored progress will play, so that
+  // building its root on activation waits for no file.
+  static void prefetch_played(World& world);
+
+  // A live level root holds content (or its template, still to be built).
   static bool holds_content(const Object& root);
 
   static std::string story_root_name(int level) { return "Level" + std::to_string(level); }
   static std::string tour_root_name(int tour) { return "Tour" + std::to_string(tour); }
 
  private:
-  std::vector<std::string> story_;  // names of the playable roots below "Levels"
-  std::vector<std::string> tours_;  // below "Tours"
+  std::vector<std::string> story_;                // names of the playable roots below "Levels"
+  std::vector<std::string> tours_;                // below "Tours"
+  std::map<std::string, std::string> templates_;  // root name to the template it names
 };
 
 }  // namespace wh

@@ -38,7 +38,9 @@ int clamp_index(int index, int count, const char* what, int first) {
 // A root without content would start a level that can never end: fail it at
 // once, with the reason on the failure panel.
 bool refuse_empty(const ObjRef& root, const std::string& what) {
-  const Object* r = root.get();
+  Object* r = root.get();
+  // The root's template is built now, so that one that cannot be built ends here too.
+  if (r) r->world().build_deferred(r);
   if (r && LevelContent::holds_content(*r)) return false;
   Log::error("LevelManager: {} is not yet available: its root holds no content", what);
   if (GameManager* gm = GameManager::Instance) gm->GameOver(GameManager::REASON_NOT_AVAILABLE);

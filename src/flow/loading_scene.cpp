@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "flow/level_content.hpp"
+#include "platform/audio/clip_library.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -10,6 +12,11 @@ WH_REGISTER_COMPONENT(LoadingScene)
 
 void LoadingScene::start() {
   world().clock().set_time_scale(1);
+  // The files of the gameplay scene and of the level it will play are read while the
+  // count runs.
+  world().prefetch_scene(LevelContent::SCENE);
+  LevelContent::prefetch_played(world());
+  ClipLibrary::instance().prepare("music");
   CountLoad();
 }
 

@@ -9,6 +9,7 @@
 #include "app/autopilot/autopilot_route.hpp"
 #include "flow/dont_destroy_on_load.hpp"
 #include "flow/game_manager.hpp"
+#include "flow/level_content.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/preferences.hpp"
 #include "flow/timer.hpp"
@@ -119,8 +120,9 @@ TEST_F(GamePlayScene, HoldsTenStoryLevelsAndFiveToursWithTheirLimits) {
   EXPECT_TRUE(lm.respawnPlayer);
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(lm.Levels[i]->active_self(), i == 0) << "level 1 is the stored default";
-    // Every story level holds its content now.
-    EXPECT_FALSE(lm.Levels[i]->children().empty()) << "story level " << i + 1;
+    // Every story level holds its content now; only the one played is built.
+    EXPECT_TRUE(LevelContent::holds_content(*lm.Levels[i].get())) << "story level " << i + 1;
+    EXPECT_EQ(lm.Levels[i]->children().empty(), i != 0) << "story level " << i + 1;
     EXPECT_NE(lm.playerSpawns[i].get(), nullptr);
   }
   for (const ObjRef& t : lm.TourLevels) EXPECT_FALSE(t->active_self());

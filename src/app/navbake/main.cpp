@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "navbake: %s\n", error.c_str());
     return 1;
   }
+  // The tours' surfaces sit in level roots that are otherwise built only when played.
+  if (!world.build_all_deferred(&error)) {
+    std::fprintf(stderr, "navbake: %s\n", error.c_str());
+    return 1;
+  }
   std::vector<NavMeshSurface*> surfaces;
   for (Object* r : world.roots()) r->get_components_in_children(surfaces, true);
   std::set<std::string> done;

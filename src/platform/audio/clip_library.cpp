@@ -25,6 +25,20 @@ const ClipLibrary& ClipLibrary::instance() {
 
 ClipLibrary::ClipLibrary() : clips_(std::make_unique<Slot[]>(names().size())) {}
 
+ClipLibrary::~ClipLibrary() {
+  std::lock_guard lock(preparing_mutex_);
+  for (auto& f : preparing_) f.wait();
+}
+
+void ClipLibrary::prepare(std::string_view name) const {
+  const auto& n = names();
+  const auto it = std::find(n.begin(), n.end(), name);
+  if (it == n.end()) return;
+  const std::string_view own = *it;  // the caller's text may not last as long as the worker
+  std::lock_guard lock(preparing_mutex_);
+  preparing_.push_back(std::async(std::launch::async, [this, own] { find(own); }));
+}
+
 const AudioClip* ClipLibrary::find(std::string_view name) const {
   static AudioClip (*const makers[])() = {
       synth::click, synth::letter,     synth::thunder, synth::engine, synth::turbo,

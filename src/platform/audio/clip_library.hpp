@@ -8,6 +8,7 @@
 //   "turbo"       turbo whine (loops)        "music"    gameplay music (loops)
 //   "music_menu"  menu music (loops)         "dart"     tranquilliser dart shot
 //   "reload"      magazine reload            "horn"     car horn
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -26,6 +27,11 @@ class ClipLibrary {
 
   // Null for an unknown name; synthesises the clip on its first use.
   const AudioClip* find(std::string_view name) const;
+  // Synthesises the clip on a worker thread now, so that its first use (the gameplay
+  // music, as the first frame starts it) finds it made, or waits only for the rest.
+  void prepare(std::string_view name) const;
+
+  ~ClipLibrary();
 
  private:
   struct Slot {
@@ -34,6 +40,8 @@ class ClipLibrary {
   };
   ClipLibrary();
   std::unique_ptr<Slot[]> clips_;  // by the index of names()
+  mutable std::mutex preparing_mutex_;
+  mutable std::vector<std::future<void>> preparing_;
 };
 
 }  // namespace wh

@@ -107,8 +107,28 @@ class Builder : public nlohmann::json_sax<json> {
 
 }  // namespace
 
+bool nested_deeper_than(const json& doc, int limit) {
+  std::vector<std::pair<const json*, int>> stack{{&doc, 1}};
+  while (!stack.empty()) {
+    auto [j, depth] = stack.back();
+    stack.pop_back();
+    if (!j->is_structured()) continue;
+    if (depth > limit) return true;
+    for (const json& x : *j)
+      if (x.is_structured()) stack.push_back({&x, depth + 1});
+  }
+  return false;
+}
+
 bool parse_content_json(std::string_view text, std::string_view label, json& doc,
                         std::string& error) {
+  // Good files, the usual case, take the library's own parser; a file it refuses
+  // or one nested too deep is read again to say where and why.
+  json fast = json::parse(text, nullptr, false);
+  if (!fast.is_discarded() && !nested_deeper_than(fast, MAX_CONTENT_DEPTH)) {
+    doc = std::move(fast);
+    return true;
+  }
   json parsed;
   Builder builder(parsed);
   if (!json::sax_parse(text, &builder) || !builder.what().empty()) {

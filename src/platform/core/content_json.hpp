@@ -18,6 +18,9 @@ constexpr int MAX_CONTENT_DEPTH = 128;
 bool parse_content_json(std::string_view text, std::string_view label, nlohmann::json& doc,
                         std::string& error);
 
+// Arrays or objects nested more than `limit` deep somewhere in `doc`.
+bool nested_deeper_than(const nlohmann::json& doc, int limit);
+
 // One key as a JSON pointer token ('~' and '/' escaped).
 std::string json_pointer_token(std::string_view key);
 

@@ -81,14 +81,18 @@ const nlohmann::json* JsonFieldReader::lookup(std::string_view name, std::string
   if (!error_.empty()) return nullptr;
   Frame& f = stack_.back();
   if (!f.node) return nullptr;
-  pointer = f.pointer + "/" + json_pointer_token(name);
+  // Most fields are absent: the pointer is made only for one that is there.
   if (f.node->is_array()) {
     const size_t index = std::strtoul(std::string(name).c_str(), nullptr, 10);
-    return index < f.node->size() ? &(*f.node)[index] : nullptr;
+    if (index >= f.node->size()) return nullptr;
+    pointer = f.pointer + "/" + json_pointer_token(name);
+    return &(*f.node)[index];
   }
   auto it = f.node->find(name);
   if (it == f.node->end()) return nullptr;
-  f.used.emplace(name);
+  pointer = f.pointer + "/" + json_pointer_token(name);
+  const std::string_view key = it.key();
+  if (!f.uses(key)) f.used.push_back(key);
   return &*it;
 }
 
@@ -219,7 +223,7 @@ void JsonFieldReader::end_record() {
 void JsonFieldReader::check_unknown(const Frame& f) {
   if (!f.node || !f.node->is_object()) return;
   for (auto it = f.node->begin(); it != f.node->end(); ++it)
-    if (!f.used.count(it.key()))
+    if (!f.uses(it.key()))
       return fail(f.pointer + "/" + json_pointer_token(it.key()), "unknown field");
 }
 
@@ -227,7 +231,7 @@ std::string JsonFieldReader::first_unknown(
     const std::set<std::string, std::less<>>& ignored) const {
   const Frame& f = stack_.front();
   for (auto it = f.node->begin(); it != f.node->end(); ++it)
-    if (!f.used.count(it.key()) && !ignored.count(it.key())) return it.key();
+    if (!f.uses(it.key()) && !ignored.count(it.key())) return it.key();
   return {};
 }
 

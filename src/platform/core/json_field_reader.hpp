@@ -3,6 +3,7 @@
 // it used, so unknown fields can be refused.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +40,10 @@ class JsonFieldReader : public FieldVisitor {
   struct Frame {
     const nlohmann::json* node;  // null: absent, fields keep their defaults
     std::string pointer;
-    std::set<std::string, std::less<>> used;
+    std::vector<std::string_view> used;  // keys of `node`, a few per object
+    bool uses(std::string_view key) const {
+      return std::find(used.begin(), used.end(), key) != used.end();
+    }
   };
   const nlohmann::json* lookup(std::string_view name, std::string& pointer);
   void fail(const std::string& pointer, const std::string& what);

@@ -33,6 +33,9 @@ class Object {
   bool active_in_hierarchy() const { return active_; }
   void set_active(bool on);
   bool destroying() const { return destroying_; }
+  // A scene's inactive template instance whose content (components and
+  // children) is built when it first becomes active (World::build_deferred).
+  bool content_deferred() const { return !deferred_template_.empty(); }
 
   Node& node() { return node_; }
   const Node& node() const { return node_; }
@@ -81,6 +84,8 @@ class Object {
   bool destroying_ = false;
   bool loading_ = false;  // made by a scene load that has not finished
   bool persistent_ = false;
+  std::string deferred_template_;     // the template still to be built into this object
+  unsigned deferred_own_fields_ = 0;  // SceneLoader::FieldBits the scene set itself
   SlotId id_;
   Node node_;
   Object* parent_ = nullptr;

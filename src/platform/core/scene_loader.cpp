@@ -4,14 +4,15 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <limits>
 #include <set>
-#include <sstream>
+#include <utility>
 
 #include "platform/core/content_json.hpp"
 #include "platform/core/json_field_reader.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/template_docs.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -46,6 +47,26 @@ bool read_vec3(const json& j, Vec3& out) {
     out[int(i)] = f;
   }
   return true;
+}
+
+// An instance that is inactive and adds nothing of its own can wait: until it
+// is activated nothing runs below it, and no reference of its file reaches
+// into it unless finish() finds one (and then builds it).
+bool deferrable(const json& j) {
+  auto a = j.find("active");
+  return a != j.end() && a->is_boolean() && !a->get<bool>() && !j.contains("components") &&
+         !j.contains("children");
+}
+
+unsigned own_fields(const json& j) {
+  unsigned bits = 0;
+  if (j.contains("tag")) bits |= SceneLoader::TAG;
+  if (j.contains("layer")) bits |= SceneLoader::LAYER;
+  if (j.contains("active")) bits |= SceneLoader::ACTIVE;
+  if (j.contains("position")) bits |= SceneLoader::POSITION;
+  if (j.contains("rotation")) bits |= SceneLoader::ROTATION;
+  if (j.contains("scale")) bits |= SceneLoader::SCALE;
+  return bits;
 }
 
 }  // namespace
@@ -83,6 +104,8 @@ bool SceneLoader::build_scene(const json& doc, std::vector<Object*>& roots) {
     return fail(label_, "/objects", "expected an array of objects");
   Unit unit;
   unit.label = label_;
+  defer_inactive_ = true;
+  prefetch_scene_templates(*objs);
   for (size_t i = 0; i < objs->size(); ++i) {
     Object* o = build_object(unit, (*objs)[i], "/objects/" + std::to_string(i), nullptr, "");
     if (!o) break;
@@ -120,57 +143,82 @@ Object* SceneLoader::build_template(const json& doc) {
   return o;
 }
 
-const json* SceneLoader::load_template_doc(std::string_view name, const std::string& pointer) {
-  static std::map<std::string, json, std::less<>> cache;
-  const std::string file = world_.template_file(name).string();
-  auto hit = cache.find(file);
-  if (hit != cache.end()) return &hit->second;
-  std::ifstream in(file);
-  if (!in) {
-    fail(label_, pointer, "no template '" + std::string(name) + "' (" + file + ")");
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc;
-  std::string error;
-  if (!parse_content_json(text.str(), file, doc, error)) {
-    if (error_.empty()) error_ = error;
-    return nullptr;
-  }
-  return &cache.emplace(file, std::move(doc)).first->second;
+bool SceneLoader::waits_for_activation(const json& entry) {
+  return deferrable(entry);
 }
 
-bool SceneLoader::apply_object_fields(Object& o, const json& j, const std::string& pointer) {
+void SceneLoader::forget_parsed_templates() {
+  TemplateDocs::instance().forget();
+}
+
+std::filesystem::path SceneLoader::templates_dir() const {
+  return world_.config().content_dir / "templates";
+}
+
+void SceneLoader::prefetch_scene_templates(const json& objects) {
+  std::vector<const json*> stack{&objects};
+  while (!stack.empty()) {
+    const json* j = stack.back();
+    stack.pop_back();
+    if (j->is_array()) {
+      for (const json& x : *j) stack.push_back(&x);
+      continue;
+    }
+    if (!j->is_object()) continue;
+    if (auto t = j->find("template"); t != j->end() && t->is_string() && !deferrable(*j))
+      TemplateDocs::instance().prefetch(templates_dir(), t->get_ref<const std::string&>());
+    if (auto k = j->find("children"); k != j->end()) stack.push_back(&*k);
+  }
+}
+
+const json* SceneLoader::load_template_doc(std::string_view name, const std::string& pointer) {
+  const json* doc = nullptr;
+  std::string error;
+  switch (TemplateDocs::instance().get(templates_dir(), name, doc, error)) {
+    case TemplateDocs::Status::OK:
+      return doc;
+    case TemplateDocs::Status::MISSING:
+      fail(label_, pointer,
+           "no template '" + std::string(name) + "' (" + world_.template_file(name).string() + ")");
+      return nullptr;
+    case TemplateDocs::Status::BAD:
+      if (error_.empty()) error_ = error;
+      return nullptr;
+  }
+  return nullptr;
+}
+
+bool SceneLoader::apply_object_fields(Object& o, const json& j, const std::string& pointer,
+                                      unsigned skip) {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!OBJECT_KEYS.count(it.key())) return fail(label_, pointer + "/" + it.key(), "unknown key");
   if (auto t = j.find("tag"); t != j.end()) {
     if (!t->is_string()) return fail(label_, pointer + "/tag", "expected a text");
-    o.tag_ = t->get<std::string>();
+    if (!(skip & TAG)) o.tag_ = t->get<std::string>();
   }
   if (auto l = j.find("layer"); l != j.end()) {
     if (!l->is_number_integer() || l->get<std::int64_t>() < 0 || l->get<std::int64_t>() > 31)
       return fail(label_, pointer + "/layer", "expected a layer from 0 to 31");
-    o.layer_ = l->get<int>();
+    if (!(skip & LAYER)) o.layer_ = l->get<int>();
   }
   if (auto a = j.find("active"); a != j.end()) {
     if (!a->is_boolean()) return fail(label_, pointer + "/active", "expected true or false");
-    o.active_self_ = a->get<bool>();
+    if (!(skip & ACTIVE)) o.active_self_ = a->get<bool>();
   }
   Vec3 v;
   if (auto p = j.find("position"); p != j.end()) {
     if (!read_vec3(*p, v)) return fail(label_, pointer + "/position", "expected [x, y, z]");
-    o.node_.set_local_position(v);
+    if (!(skip & POSITION)) o.node_.set_local_position(v);
   }
   if (auto r = j.find("rotation"); r != j.end()) {
     if (!read_vec3(*r, v))
       return fail(label_, pointer + "/rotation", "expected Euler degrees [x, y, z]");
-    o.node_.set_local_euler(v);
+    if (!(skip & ROTATION)) o.node_.set_local_euler(v);
   }
   if (auto s = j.find("scale"); s != j.end()) {
     if (!read_vec3(*s, v))
       return fail(label_, pointer + "/scale", "expected [x, y, z] or a number");
-    o.node_.set_local_scale(v);
+    if (!(skip & SCALE)) o.node_.set_local_scale(v);
   }
   return true;
 }
@@ -210,6 +258,8 @@ Object* SceneLoader::build_object(Unit& unit, const json& j, const std::string& 
         fail(unit.label, pointer + "/template", "template '" + tname + "' contains itself");
         return nullptr;
       }
+    if (defer_inactive_ && deferrable(j))
+      return defer_instance(unit, j, pointer, parent, name, path, tname);
     const json* doc = load_template_doc(tname, pointer + "/template");
     if (!doc) return nullptr;
     template_stack_.push_back(tname);
@@ -238,22 +288,119 @@ Object* SceneLoader::build_object(Unit& unit, const json& j, const std::string& 
     unit.by_path[path] = o;
   }
 
-  if (!apply_object_fields(*o, j, pointer)) return parent ? nullptr : (discard(world_, o), nullptr);
+  if (!build_body(unit, *o, j, pointer, path, 0))
+    return parent ? nullptr : (discard(world_, o), nullptr);
+  return o;
+}
+
+bool SceneLoader::build_body(Unit& unit, Object& o, const json& j, const std::string& pointer,
+                             const std::string& path, unsigned skip_fields) {
+  if (!apply_object_fields(o, j, pointer, skip_fields)) return false;
   if (auto comps = j.find("components"); comps != j.end()) {
-    if (!build_components(unit, *o, *comps, pointer + "/components"))
-      return parent ? nullptr : (discard(world_, o), nullptr);
+    if (!build_components(unit, o, *comps, pointer + "/components")) return false;
   }
   if (auto kids = j.find("children"); kids != j.end()) {
-    if (!kids->is_array()) {
-      fail(unit.label, pointer + "/children", "expected an array of objects");
-      return parent ? nullptr : (discard(world_, o), nullptr);
-    }
+    if (!kids->is_array())
+      return fail(unit.label, pointer + "/children", "expected an array of objects");
     for (size_t i = 0; i < kids->size(); ++i) {
-      if (!build_object(unit, (*kids)[i], pointer + "/children/" + std::to_string(i), o, path))
-        return parent ? nullptr : (discard(world_, o), nullptr);
+      if (!build_object(unit, (*kids)[i], pointer + "/children/" + std::to_string(i), &o, path))
+        return false;
     }
   }
+  return true;
+}
+
+Object* SceneLoader::defer_instance(Unit& unit, const json& j, const std::string& pointer,
+                                    Object* parent, const std::string& name,
+                                    const std::string& path, const std::string& template_name) {
+  const std::filesystem::path file = world_.template_file(template_name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    fail(label_, pointer + "/template",
+         "no template '" + template_name + "' (" + file.string() + ")");
+    return nullptr;
+  }
+  Object* o = world_.new_object(name);
+  o->loading_ = true;
+  if (parent) link(o, parent);
+  unit.by_path[path] = o;
+  o->deferred_template_ = template_name;
+  o->deferred_own_fields_ = own_fields(j);
+  unit.deferred.push_back({o, path});
+  if (!apply_object_fields(*o, j, pointer)) return parent ? nullptr : (discard(world_, o), nullptr);
   return o;
+}
+
+bool SceneLoader::build_deferred(Object* o) {
+  const std::string tname = std::exchange(o->deferred_template_, std::string());
+  template_stack_ = {tname};
+  const json* doc = load_template_doc(tname, "/");
+  if (!doc) return false;
+  const json* objs = doc->is_object() && doc->contains("objects") ? &(*doc)["objects"] : nullptr;
+  if (!objs || !objs->is_array() || objs->size() != 1)
+    return fail(label_, "/objects", "a template holds exactly one root object");
+  const json& root = (*objs)[0];
+  if (!root.is_object()) return fail(label_, "/objects/0", "expected an object");
+  auto name_it = root.find("name");
+  if (name_it == root.end() || !name_it->is_string() || name_it->get<std::string>().empty() ||
+      name_it->get<std::string>().find('/') != std::string::npos)
+    return fail(label_, "/objects/0/name", "expected a name without '/'");
+  if (root.contains("template"))
+    return fail(label_, "/objects/0/template",
+                "the root of a template that waits for its activation cannot be an instance");
+
+  Unit unit;
+  unit.label = label_;
+  const std::string path = name_it->get<std::string>();
+  unit.by_path[path] = o;
+  const bool was_loading = o->loading_;
+  const size_t kids_before = o->children_.size(), comps_before = o->components_.size();
+  o->loading_ = true;
+  // What the instance set for itself stays; the live active flag is the object's own.
+  const bool ok =
+      build_body(unit, *o, root, "/objects/0", path, o->deferred_own_fields_ | ACTIVE) &&
+      finish(unit);
+  if (!ok) {
+    std::vector<Object*> built(o->children_.begin() + std::ptrdiff_t(kids_before),
+                               o->children_.end());
+    for (Object* c : built) discard(world_, c);
+    while (o->components_.size() > comps_before) {
+      Component* c = o->components_.back().get();
+      c->destroying_ = true;
+      world_.finish_component(c);
+      o->components_.pop_back();
+    }
+  }
+  o->loading_ = was_loading;
+  if (!was_loading) {
+    for (size_t i = kids_before; i < o->children_.size(); ++i)
+      world_.release_loaded(o->children_[i]);
+    for (size_t i = comps_before; i < o->components_.size(); ++i)
+      world_.refresh_component(o->components_[i].get());
+  }
+  return ok;
+}
+
+bool SceneLoader::expand_for(Unit& unit, const std::string& ref_path) {
+  for (auto& [o, path] : unit.deferred) {
+    if (!o->content_deferred() || ref_path.size() <= path.size() ||
+        ref_path.compare(0, path.size(), path) != 0 || ref_path[path.size()] != '/')
+      continue;
+    SceneLoader inner(world_, world_.template_file(o->deferred_template_).string());
+    if (!inner.build_deferred(o)) {
+      if (error_.empty()) error_ = inner.error_;
+      return false;
+    }
+    std::vector<std::pair<Object*, std::string>> stack{{o, path}};
+    while (!stack.empty()) {
+      auto [x, p] = stack.back();
+      stack.pop_back();
+      unit.by_path[p] = x;
+      for (Object* c : x->children_) stack.push_back({c, p + "/" + c->name_});
+    }
+    return true;
+  }
+  return false;
 }
 
 bool SceneLoader::build_components(Unit& unit, Object& o, const json& list,
@@ -288,6 +435,8 @@ bool SceneLoader::build_components(Unit& unit, Object& o, const json& list,
 bool SceneLoader::finish(Unit& unit) {
   for (const PendingRef& r : unit.refs) {
     auto it = unit.by_path.find(r.path);
+    if (it == unit.by_path.end() && expand_for(unit, r.path)) it = unit.by_path.find(r.path);
+    if (!error_.empty()) return false;
     if (it == unit.by_path.end())
       return fail(unit.label, r.pointer, "no object '" + r.path + "' in this file");
     Object* o = it->second;

@@ -201,6 +201,7 @@ void World::dont_destroy_on_load(Object* o) {
 // ---- lifecycle -----------------------------------------------------------
 
 void World::activate_tree(Object* o) {
+  if (o->content_deferred()) build_deferred(o);
   o->active_ = true;
   for (size_t i = 0; i < o->components_.size(); ++i) refresh_component(o->components_[i].get());
   std::vector<Object*> children = o->children_;

@@ -106,8 +106,20 @@ class World {
   // (the current scene then stays); empty while none has.
   const std::string& failed_load() const { return failed_load_; }
   int scene_index() const;
-  // Wall-clock milliseconds the last scene load took (file, build, activation).
+  // Wall-clock milliseconds the last scene load took (file, build, activation, and the
+  // content built on activation during the first frame after it).
   double last_load_ms() const { return last_load_ms_; }
+  // A scene's inactive template instances that set nothing of their own are built when
+  // they are first activated (Object::content_deferred). This builds one now (nothing to
+  // do for any other object); false, with the message logged and in `error`, when its
+  // template cannot be built: the object then stays without content.
+  bool build_deferred(Object* o, std::string* error = nullptr);
+  // Builds every deferred instance of the world, for tools that look at all of the content.
+  bool build_all_deferred(std::string* error = nullptr);
+  // Starts reading, on worker threads, the files a later load of this scene will need
+  // (a loading screen calls it while it shows). Changes nothing but that load's time.
+  void prefetch_scene(std::string_view name) const;
+  void prefetch_template(std::string_view name) const;
   // A template of content/templates by name; null (and logged) if it cannot be made.
   Object* instantiate(std::string_view template_name, Object* parent = nullptr,
                       std::string* error = nullptr);
@@ -227,6 +239,7 @@ class World {
   std::vector<std::string> build_order_;
   std::string scene_name_;
   double last_load_ms_ = 0;
+  bool load_frame_open_ = false;  // the first frame after a scene load has not ended
   std::string pending_scene_;
   bool scene_pending_ = false;
   std::string failed_load_;

@@ -172,6 +172,7 @@ void World::run_invokes() {
 // ---- end of frame --------------------------------------------------------
 
 void World::end_of_frame() {
+  load_frame_open_ = false;
   flush_destroyed();
   if (scene_pending_) {
     scene_pending_ = false;

@@ -8,6 +8,7 @@
 #include "platform/core/content_json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_loader.hpp"
+#include "platform/core/template_docs.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -39,6 +40,14 @@ std::filesystem::path World::scene_file(std::string_view name) const {
 
 std::filesystem::path World::template_file(std::string_view name) const {
   return config_.content_dir / "templates" / (std::string(name) + ".json");
+}
+
+void World::prefetch_scene(std::string_view name) const {
+  TemplateDocs::instance().prefetch_scene(scene_file(name), config_.content_dir / "templates");
+}
+
+void World::prefetch_template(std::string_view name) const {
+  TemplateDocs::instance().prefetch(config_.content_dir / "templates", name);
 }
 
 int World::scene_index() const {
@@ -77,6 +86,7 @@ bool World::load_scene_now(std::string_view name, std::string* error) {
   const bool ok = replace_scene(doc, file.string(), name, error);
   last_load_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  load_frame_open_ = ok;
   if (ok) Log::info("scene \"{}\" loaded in {:.1f} ms", name, last_load_ms_);
   return ok;
 }
@@ -111,6 +121,32 @@ bool World::replace_scene(const nlohmann::json& doc, std::string_view label, std
     if (r->active_self_ && resolve_object(r->id()) == r) activate_tree(r);
   for_each_system(&System::scene_changed);
   return true;
+}
+
+bool World::build_deferred(Object* o, std::string* error) {
+  if (!o || !o->content_deferred()) return true;
+  const auto started = std::chrono::steady_clock::now();
+  SceneLoader loader(*this, template_file(o->deferred_template_).string());
+  const bool ok = loader.build_deferred(o);
+  ++layout_version_;
+  if (!ok) report(loader.error(), error);
+  if (load_frame_open_)
+    last_load_ms_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+  return ok;
+}
+
+bool World::build_all_deferred(std::string* error) {
+  bool ok = true;
+  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->content_deferred() && !build_deferred(o, ok ? error : nullptr)) ok = false;
+    stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+  }
+  return ok;
 }
 
 void World::release_loaded(Object* root) {
