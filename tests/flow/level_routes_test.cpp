@@ -199,6 +199,7 @@ TEST(LevelRoutes, EveryArrowOfEveryLevelAndTourPointsTheWayToItsGoal) {
   TestWorld w;
   std::string error;
   ASSERT_TRUE(w->load_scene_now("GamePlay", &error)) << error;
+  ASSERT_TRUE(w->build_all_deferred(&error)) << error;  // the levels not being played too
   w.step(1);
   Object* manager = w->find("GameManager");
   ASSERT_NE(manager, nullptr);
