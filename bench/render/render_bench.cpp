@@ -117,6 +117,7 @@ class BenchScene {
     rain->startSize = 0.06f;
     rain->gravityModifier = 1;
     rain->startColor = {0.75f, 0.8f, 0.9f, 0.5f};
+    rain->streak = 0.03f;
   }
   // Level 9's rain at its heaviest (tools/gen_level9.py): two clouds of
   // fast, larger drops, both over the view.
@@ -134,6 +135,7 @@ class BenchScene {
       rain->maxParticles = 360;
       rain->spreadAngle = 55;
       rain->gravityModifier = 1;
+      rain->streak = 0.03f;
     }
   }
   int primitives() const { return primitives_; }
