@@ -372,6 +372,11 @@ void render_world_frames(benchmark::State& state, int copies, int rain = 0, int 
   for (int i = 0; i < 90; ++i) scene.frame();  // the rain is fully there after a second
   std::vector<double> times;
   for (auto _ : state) times.push_back(scene.frame());
+  // WH_BENCH_SHOTS=DIR keeps each view's last frame as DIR/<benchmark>.png, to look at.
+  if (const char* dir = std::getenv("WH_BENCH_SHOTS"); dir && *dir)
+    scene.renderer().save_screenshot(
+        fs::path(dir) / ("world_x" + std::to_string(copies) + "_rain" + std::to_string(rain) +
+                         "_q" + std::to_string(quality) + ".png"));
   const RenderStats& s = scene.renderer().stats();
   state.counters["median_ms"] = percentile(times, 0.5);
   state.counters["p99_ms"] = percentile(times, 0.99);
