@@ -341,8 +341,10 @@ void Renderer::Impl::draw_main(Vec2 size, const QualitySettings& q) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  const bool direct =
-      stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0 && !q.fxaa;
+  // No pass runs over the finished scene (the smoothing pass is not drawn), so a scene
+  // at full size without multisampling is drawn straight into the frame: copying it
+  // from a target of its own changes no pixel and costs a full-screen copy.
+  const bool direct = stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0;
   if (direct) {
     draw_view(*cam, present, true, q);
     return;
