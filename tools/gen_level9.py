@@ -35,13 +35,13 @@ MESSAGE = "Tap Reload, aim at the bear by the river and tap Fire. Keep out of th
 
 def weather():
     """The rain cycle on the level's sun, and the rain: emitters high up that
-    drop fast, short-lived streaks, few enough for the software renderer."""
+    drop fast, short-lived drops, drawn as thin streaks along their fall."""
     emitters = [{"name": f"Cloud{i}", "position": [x, 22, z], "rotation": [90, 0, 0],
                  "components": [{"type": "ParticleEmitter", "startSpeed": 24,
                                  "startColor": [0.85, 0.88, 0.96, 0.9], "rateOverTime": 360,
                                  "startLifetime": 0.95, "startSize": 0.3,
                                  "maxParticles": 360, "spreadAngle": 55,
-                                 "gravityModifier": 1}]}
+                                 "gravityModifier": 1, "streak": 0.03}]}
                 for i, (x, z) in enumerate(RAIN_AT)]
     # The level's own sun, along the world's and a touch brighter, so it is the
     # one that lights the scene while the level runs; the rain greys it.

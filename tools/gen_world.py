@@ -57,8 +57,12 @@ def shape(name, mesh, pos, scale, colour, collider=True, shadow=True, rot=None):
 
 
 def flat(name, x0, z0, x1, z1, y, colour, thickness=0.1, collider=False):
-    return shape(name, "box", ((x0 + x1) / 2, y - thickness / 2, (z0 + z1) / 2),
-                 (abs(x1 - x0), thickness, abs(z1 - z0)), colour, collider, shadow=False)
+    """A surface on the ground. It casts no shadow: that would lie under itself, and
+    drawing it into the shadow map would fill the whole map."""
+    o = shape(name, "box", ((x0 + x1) / 2, y - thickness / 2, (z0 + z1) / 2),
+              (abs(x1 - x0), thickness, abs(z1 - z0)), colour, collider, shadow=False)
+    o["components"][0]["castShadows"] = False
+    return o
 
 
 def group(name, children, pos=(0, 0, 0)):

@@ -10,6 +10,7 @@
 // world out of sight.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int PRIMITIVES = 2000;
 constexpr int UI_ELEMENTS = 100;
+
+// CPU time of every thread of the process so far.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -117,6 +125,7 @@ class BenchScene {
     rain->startSize = 0.06f;
     rain->gravityModifier = 1;
     rain->startColor = {0.75f, 0.8f, 0.9f, 0.5f};
+    rain->streak = 0.03f;
   }
   // Level 9's rain at its heaviest (tools/gen_level9.py): two clouds of
   // fast, larger drops, both over the view.
@@ -134,6 +143,7 @@ class BenchScene {
       rain->maxParticles = 360;
       rain->spreadAngle = 55;
       rain->gravityModifier = 1;
+      rain->streak = 0.03f;
     }
   }
   int primitives() const { return primitives_; }
@@ -369,7 +379,15 @@ void render_world_frames(benchmark::State& state, int copies, int rain = 0, int 
   if (rain < 0) scene.add_storm();
   for (int i = 0; i < 90; ++i) scene.frame();  // the rain is fully there after a second
   std::vector<double> times;
+  const double cpu_start = process_cpu_ms();
   for (auto _ : state) times.push_back(scene.frame());
+  const double cpu_per_frame =
+      (process_cpu_ms() - cpu_start) / double(std::max<size_t>(1, times.size()));
+  // WH_BENCH_SHOTS=DIR keeps each view's last frame as DIR/<benchmark>.png, to look at.
+  if (const char* dir = std::getenv("WH_BENCH_SHOTS"); dir && *dir)
+    scene.renderer().save_screenshot(fs::path(dir) / ("world_x" + std::to_string(copies) + "_rain" +
+                                                      std::to_string(rain) + "_q" +
+                                                      std::to_string(quality) + ".png"));
   const RenderStats& s = scene.renderer().stats();
   state.counters["median_ms"] = percentile(times, 0.5);
   state.counters["p99_ms"] = percentile(times, 0.99);
@@ -377,6 +395,9 @@ void render_world_frames(benchmark::State& state, int copies, int rain = 0, int 
   state.counters["drawn"] = s.instances_drawn;
   state.counters["draw_calls"] = s.draw_calls;
   state.counters["particles"] = s.particles_drawn;
+  // The work of every thread, the rasteriser's too: on a loaded machine the wall time
+  // shows the load, this the frame's cost.
+  state.counters["all_cpu_ms"] = cpu_per_frame;
   state.counters["shadow_map"] = s.shadow_map_size;
 }
 

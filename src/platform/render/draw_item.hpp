@@ -54,6 +54,7 @@ struct ViewSetup {
   // orthographic), to judge how large a shape shows.
   float pixel_scale = 1;
   bool orthographic = false;
+  Vec2 target_size{1, 1};  // pixels
 
   float pixel_radius(float radius, float depth) const {
     return orthographic ? radius * pixel_scale : radius * pixel_scale / std::max(depth, 1e-3f);

@@ -124,10 +124,15 @@ void MeshPass::prepare(const std::vector<DrawItem>& items, const ViewSetup& view
     const float px = view.pixel_radius(it.radius, depth);
     if (px < MIN_PIXEL_RADIUS) continue;
     const uint8_t detail = px < FINE_PIXEL_RADIUS ? 1 : 0;
-    if (it.transparent)
+    if (it.transparent) {
       transparent_.push_back({depth, &it, detail});
-    else
-      buckets_[bucket_of(it, detail)].push_back({depth, &it, detail});
+      continue;
+    }
+    // Opaque shapes go near first by the nearest point of their box, not by its centre:
+    // a wide road is then drawn before the wider ground under it, and the ground's
+    // pixels beneath the road fail the depth test instead of being shaded twice.
+    const Vec3 out = glm::max(glm::abs(view.position - it.centre) - it.half, Vec3(0.0f));
+    buckets_[bucket_of(it, detail)].push_back({glm::dot(out, out), &it, detail});
   }
 }
 
@@ -141,7 +146,8 @@ void MeshPass::draw_opaque(const ViewSetup& view, const ViewLighting& lighting,
   for (size_t b = 0; b < buckets_.size(); ++b) {
     auto& list = buckets_[b];
     if (list.empty()) continue;
-    // Near first: hidden pixels then fail the depth test before shading.
+    // Near first: hidden pixels then fail the depth test before shading (the key is
+    // the squared distance to the shape's box).
     std::sort(list.begin(), list.end(),
               [](const Sorted& a, const Sorted& c) { return a.depth < c.depth; });
     batch_.clear();

@@ -24,6 +24,7 @@ std::string ParticleEmitter::check() const {
   if (maxParticles < 0 || maxParticles > MAX_PARTICLES_LIMIT)
     return "maxParticles must be from 0 to " + std::to_string(MAX_PARTICLES_LIMIT);
   if (spreadAngle < 0 || spreadAngle > 180) return "spreadAngle must be from 0 to 180 degrees";
+  if (streak < 0) return "streak must not be negative";
   return {};
 }
 
@@ -33,8 +34,24 @@ void ParticleEmitter::on_enable() {
 
 void ParticleEmitter::on_disable() {
   if (Renderer* r = world().find_system<Renderer>()) r->scene().remove(this);
-  particles_.clear();
+  clear();
   pending_ = 0;
+}
+
+void ParticleEmitter::clear() {
+  particles_.clear();
+  seeds_.clear();
+  free_slots_.clear();
+  seeded_.clear();
+  all_seeded_ = true;
+}
+
+bool ParticleEmitter::take_seeded(std::vector<uint32_t>& slots) {
+  const bool all = all_seeded_;
+  slots.swap(seeded_);
+  seeded_.clear();
+  all_seeded_ = false;
+  return all;
 }
 
 float ParticleEmitter::random01() {
@@ -52,8 +69,25 @@ void ParticleEmitter::spawn() {
   const Vec3 local{std::sin(spread) * std::cos(around), std::sin(spread) * std::sin(around),
                    std::cos(spread)};
   const Vec3 dir = node().rotation() * local;
-  particles_.push_back(
-      {node().position(), dir * startSpeed, startColor, startSize, 0.0f, startLifetime});
+  uint32_t slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.front();
+    free_slots_.pop_front();
+  } else {
+    slot = uint32_t(seeds_.size());
+    seeds_.emplace_back();
+  }
+  const Particle p{
+      node().position(), dir * startSpeed, startColor, startSize, 0.0f, startLifetime, slot};
+  seeds_[slot] = {p.position, p.lifetime, p.velocity, clock_, p.color};
+  // The list of new seeds stays within the slots: past that, all of them count.
+  if (!all_seeded_) {
+    if (seeded_.size() < seeds_.size())
+      seeded_.push_back(slot);
+    else
+      all_seeded_ = true;
+  }
+  particles_.push_back(p);
 }
 
 void ParticleEmitter::emit(int count) {
@@ -62,18 +96,28 @@ void ParticleEmitter::emit(int count) {
 
 void ParticleEmitter::simulate(float dt) {
   if (dt <= 0) return;
-  const Vec3 gravity{0, -GRAVITY * gravityModifier, 0};
+  clock_ += dt;
+  const Vec3 g = gravity();
   for (Particle& p : particles_) {
     p.age += dt;
-    p.velocity += gravity * dt;
+    p.velocity += g * dt;
     p.position += p.velocity * dt;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  std::erase_if(particles_, [this](const Particle& p) {
+    if (p.age < p.lifetime) return false;
+    seeds_[p.slot].lifetime = 0;
+    free_slots_.push_back(p.slot);
+    return true;
+  });
   if (!emitting) return;
   pending_ += rateOverTime * dt;
   const int due = int(pending_);
   pending_ -= float(due);
   emit(due);
+}
+
+Vec3 ParticleEmitter::gravity() const {
+  return {0, -GRAVITY * gravityModifier, 0};
 }
 
 Color ParticleEmitter::shown_color(const Particle& p) {

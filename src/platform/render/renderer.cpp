@@ -70,7 +70,7 @@ struct Renderer::Impl {
   void handle_event(const void* event);
   void gather(const QualitySettings& q);
   ViewLighting lighting_for(const Camera& cam, const QualitySettings& q) const;
-  ViewSetup view_of(const Camera& cam, int target_height) const;
+  ViewSetup view_of(const Camera& cam, int target_width, int target_height) const;
   void draw_view(const Camera& cam, FrameTarget& target, bool main_view, const QualitySettings& q);
   void draw_render_textures(const QualitySettings& q);
   void draw_main(Vec2 size, const QualitySettings& q);
@@ -268,8 +268,9 @@ ViewLighting Renderer::Impl::lighting_for(const Camera& cam, const QualitySettin
   return l;
 }
 
-ViewSetup Renderer::Impl::view_of(const Camera& cam, int target_height) const {
+ViewSetup Renderer::Impl::view_of(const Camera& cam, int target_width, int target_height) const {
   ViewSetup v;
+  v.target_size = {float(std::max(1, target_width)), float(std::max(1, target_height))};
   v.view_proj = cam.view_projection();
   v.position = cam.node().position();
   v.forward = cam.node().forward();
@@ -285,7 +286,7 @@ ViewSetup Renderer::Impl::view_of(const Camera& cam, int target_height) const {
 
 void Renderer::Impl::draw_view(const Camera& cam, FrameTarget& target, bool main_view,
                                const QualitySettings& q) {
-  const ViewSetup view = view_of(cam, target.height());
+  const ViewSetup view = view_of(cam, target.width(), target.height());
   ViewLighting lighting = lighting_for(cam, q);
   if (main_view) shadow.render(meshes, items, view, q, lighting, stats);
   target.bind();
@@ -345,8 +346,10 @@ void Renderer::Impl::draw_main(Vec2 size, const QualitySettings& q) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  const bool direct =
-      stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0 && !q.fxaa;
+  // No pass runs over the finished scene (the smoothing pass is not drawn), so a scene
+  // at full size without multisampling is drawn straight into the frame: copying it
+  // from a target of its own changes no pixel and costs a full-screen copy.
+  const bool direct = stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0;
   if (direct) {
     draw_view(*cam, present, true, q);
     return;

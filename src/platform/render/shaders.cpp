@@ -159,6 +159,75 @@ void main() {
 }
 )";
 
+// Streaks move on the GPU: each slot's three vertices carry how its particle
+// started. The streak runs from its tail, `u_streak` seconds of travel back
+// (never before its birth), to its head: a thin wedge along the velocity,
+// `u_width` pixels wide at the head, that fades towards the tail. Every streak is
+// clipped to the view here, and dead or unseen ones shrink to a point in a
+// corner: with no vertex outside the view, a software rasteriser keeps to its
+// fast path instead of clipping each triangle.
+const char* const STREAK_VS = R"(#version 330 core
+layout(location = 0) in vec4 a_origin;    // xyz, birth on u_time's clock
+layout(location = 1) in vec4 a_velocity;  // xyz, lifetime
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_proj;
+uniform float u_time;
+uniform vec3 u_gravity;
+uniform float u_streak;
+uniform vec2 u_pixel;   // of the target, in normalised device units
+uniform float u_width;  // pixels
+out vec4 v_color;
+vec4 clip_at(float t) {
+  return u_view_proj * vec4(a_origin.xyz + a_velocity.xyz * t + 0.5 * u_gravity * t * t, 1.0);
+}
+void main() {
+  v_color = vec4(0.0);
+  gl_Position = vec4(-0.999, -0.999, 0.999, 1.0);
+  float age = u_time - a_origin.w;
+  float life = a_velocity.w;
+  if (!(age >= 0.0 && age < life)) return;
+  vec4 a = clip_at(max(age - u_streak, 0.0));
+  vec4 b = clip_at(age);
+  // The part of a to b inside the view, a little within its planes.
+  float s0 = 0.0, s1 = 1.0;
+  const float K = 1.002;
+  vec3 fa_lo = a.w + a.xyz * K, fa_hi = a.w - a.xyz * K;
+  vec3 fb_lo = b.w + b.xyz * K, fb_hi = b.w - b.xyz * K;
+  for (int i = 0; i < 3; ++i) {
+    for (int side = 0; side < 2; ++side) {
+      float fa = side == 0 ? fa_lo[i] : fa_hi[i];
+      float fb = side == 0 ? fb_lo[i] : fb_hi[i];
+      if (fa < 0.0 && fb < 0.0) return;
+      if (fa < 0.0) s0 = max(s0, fa / (fa - fb));
+      else if (fb < 0.0) s1 = min(s1, fa / (fa - fb));
+    }
+  }
+  if (s0 >= s1) return;
+  vec4 tail = mix(a, b, s0), head = mix(a, b, s1);
+  float fade = clamp((1.0 - age / life) * 3.0, 0.0, 1.0);
+  int corner = gl_VertexID % 3;
+  vec2 along = (head.xy / head.w - tail.xy / tail.w) / u_pixel;
+  if (corner == 0) {
+    // The point lies as far behind the tail as the head is ahead: there the
+    // wedge is still half its width, and it fades out to the point.
+    vec2 point = clamp(tail.xy / tail.w - along * u_pixel, vec2(-0.999), vec2(0.999));
+    gl_Position = vec4(point * tail.w, tail.zw);
+    v_color = vec4(a_color.rgb, 0.0);
+    return;
+  }
+  vec2 side = dot(along, along) > 1e-6 ? normalize(vec2(-along.y, along.x)) : vec2(1.0, 0.0);
+  vec2 p = head.xy + side * u_pixel * (corner == 1 ? 0.5 : -0.5) * u_width * head.w;
+  gl_Position = vec4(clamp(p, -head.w, head.w), head.zw);
+  v_color = vec4(a_color.rgb, a_color.a * fade);
+}
+)";
+
+const char* const STREAK_FS = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 const char* const SKID_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in float a_intensity;

@@ -10,6 +10,8 @@ extern const char* const BLOB_VS;
 extern const char* const BLOB_FS;
 extern const char* const PARTICLE_VS;
 extern const char* const PARTICLE_FS;
+extern const char* const STREAK_VS;
+extern const char* const STREAK_FS;
 extern const char* const SKID_VS;
 extern const char* const SKID_FS;
 extern const char* const OVERLAY_VS;

@@ -332,6 +332,47 @@ TEST(Offscreen, ParticlesAndSkidMarksShow) {
   EXPECT_NEAR(green.centre_y(), 40.0f, 12.0f);
 }
 
+// A streak emitter's drops are moved by the GPU from how they started: a drop
+// shows as a thin line from where it was `streak` seconds ago to where it is,
+// holds still while the game is paused, and is gone when it dies or the
+// emitter is switched off; a drop born later in a freed slot shows in its place.
+TEST(Offscreen, RainDropsAreThinStreaksAlongTheirFall) {
+  OffscreenWorld w(200, 200);
+  w.load(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -20], "components": [
+      {"type": "Camera", "orthographic": true, "orthographicSize": 5,
+       "backgroundColor": [0, 0, 0]}]},
+    {"name": "Cloud", "position": [0, 4, 0], "rotation": [90, 0, 0], "components": [
+      {"type": "ParticleEmitter", "startColor": [1, 1, 1, 1], "startSpeed": 10,
+       "rateOverTime": 0, "startLifetime": 0.9, "spreadAngle": 0, "streak": 0.1}]}]})");
+  Object* cloud = w.get("Cloud");
+  auto* rain = cloud->get_component<ParticleEmitter>();
+  const auto lit = [](Color c) { return brightness(c) > 0.15f; };
+  // 20 pixels a metre; world y = 0 is row 100.
+  const auto row = [](float y) { return 100.0f - 20.0f * y; };
+  rain->emit(1);
+  PixelBox drop = find_pixels(w.frame(30), lit);  // half a second: from y = 0 down to -1
+  EXPECT_NEAR(float(drop.min_y), row(0.0f), 3.0f);
+  EXPECT_NEAR(float(drop.max_y), row(-1.0f), 3.0f);
+  EXPECT_NEAR(drop.centre_x(), 100.0f, 2.0f);
+  EXPECT_LE(drop.width(), 4);
+  w->clock().set_time_scale(0);
+  const PixelBox paused = find_pixels(w.frame(20), lit);
+  EXPECT_EQ(paused.min_y, drop.min_y);
+  EXPECT_EQ(paused.max_y, drop.max_y);
+  w->clock().set_time_scale(1);
+  EXPECT_EQ(find_pixels(w.frame(30), lit).count, 0);  // it died at 0.9 s
+  rain->emit(1);
+  drop = find_pixels(w.frame(12), lit);  // 0.2 s: from y = 3 down to 2
+  EXPECT_NEAR(float(drop.min_y), row(3.0f), 3.0f);
+  EXPECT_NEAR(float(drop.max_y), row(2.0f), 3.0f);
+  cloud->set_active(false);
+  EXPECT_EQ(find_pixels(w.frame(), lit).count, 0);
+  cloud->set_active(true);
+  rain->emit(1);
+  EXPECT_GT(find_pixels(w.frame(12), lit).count, 0);
+}
+
 TEST(Offscreen, AScreenshotIsThePngOfTheLastFrame) {
   OffscreenWorld w(320, 180);
   w.load(red_box_scene());
