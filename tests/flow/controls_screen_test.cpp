@@ -34,31 +34,8 @@ void PrintTo(const Place& p, std::ostream* os) {
   *os << p.name;
 }
 
-void settings_from_main_menu(TestWorld& w) {
-  enter(w, "MainMenu");
-  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Settings"));
-  w.run_for(0.5f);
-  ASSERT_TRUE(tap(w, "Canvas/SettingsBg/SettingsPanel/More"));
-  w.step(1);
-}
-
 void main_menu_left(TestWorld& w) {
   EXPECT_FALSE(active(w.world(), "Canvas/ExitBg")) << "the back key only closed a screen";
-}
-
-void settings_from_pause(TestWorld& w) {
-  enter(w, "GamePlay");
-  ASSERT_NE(GameManager::Instance, nullptr);
-  GameManager::Instance->btn_pause();
-  // The pause may bring a full-screen ad; the player closes it first.
-  AdStage& ads = w->system<AdStage>();
-  for (int i = 0; i < 3000 && !(i > 120 && !ads.overlay_active()); ++i) {
-    w.step(1);
-    if (ads.overlay_active() && ads.close_button_visible()) ads.press_close();
-  }
-  ASSERT_FALSE(ads.overlay_active());
-  ASSERT_TRUE(tap(w, "Canvas/pnPause/btnSettings"));
-  w.step(1);
 }
 
 void pause_left(TestWorld& w) {
@@ -67,8 +44,8 @@ void pause_left(TestWorld& w) {
 }
 
 const Place PLACES[] = {
-    {"MainMenu", "Canvas", settings_from_main_menu, main_menu_left},
-    {"Pause", "SettingsCanvas", settings_from_pause, pause_left},
+    {"MainMenu", "Canvas", open_player_settings_from_main_menu, main_menu_left},
+    {"Pause", "SettingsCanvas", open_player_settings_from_pause, pause_left},
 };
 
 void key_event(Input& input, SDL_Keycode k) {

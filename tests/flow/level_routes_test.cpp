@@ -75,16 +75,25 @@ float length(const std::vector<Vec3>& route) {
   return l;
 }
 
-TEST(LevelRoutes, EveryRouteRunsFromItsVehicleToAParkingWithArrowsAllTheWay) {
+// The gameplay scene with every level and tour built, the ones not being
+// played too; `lm` is its level manager, or null after a failure.
+void load_every_level(TestWorld& w, const LevelManager*& lm) {
   DontDestroyOnLoad::created = false;
-  TestWorld w;
   std::string error;
   ASSERT_TRUE(w->load_scene_now("GamePlay", &error)) << error;
-  ASSERT_TRUE(w->build_all_deferred(&error)) << error;  // the levels not being played too
+  ASSERT_TRUE(w->build_all_deferred(&error)) << error;
   w.step(1);
   Object* manager = w->find("GameManager");
   ASSERT_NE(manager, nullptr);
-  const LevelManager& lm = *manager->get_component<LevelManager>();
+  lm = manager->get_component<LevelManager>();
+}
+
+TEST(LevelRoutes, EveryRouteRunsFromItsVehicleToAParkingWithArrowsAllTheWay) {
+  TestWorld w;
+  const LevelManager* found = nullptr;
+  load_every_level(w, found);
+  ASSERT_NE(found, nullptr);
+  const LevelManager& lm = *found;
   int routes_seen = 0;
   for (size_t n = 0; n < lm.Levels.size(); ++n) {
     Object* root = lm.Levels[n].get();
@@ -195,15 +204,11 @@ std::vector<Guided> guided_routes(Object* root) {
 }
 
 TEST(LevelRoutes, EveryArrowOfEveryLevelAndTourPointsTheWayToItsGoal) {
-  DontDestroyOnLoad::created = false;
   TestWorld w;
-  std::string error;
-  ASSERT_TRUE(w->load_scene_now("GamePlay", &error)) << error;
-  ASSERT_TRUE(w->build_all_deferred(&error)) << error;  // the levels not being played too
-  w.step(1);
-  Object* manager = w->find("GameManager");
-  ASSERT_NE(manager, nullptr);
-  const LevelManager& lm = *manager->get_component<LevelManager>();
+  const LevelManager* found = nullptr;
+  load_every_level(w, found);
+  ASSERT_NE(found, nullptr);
+  const LevelManager& lm = *found;
   std::vector<Object*> roots;
   for (const ObjRef& r : lm.Levels) roots.push_back(r.get());
   for (const ObjRef& r : lm.TourLevels) roots.push_back(r.get());

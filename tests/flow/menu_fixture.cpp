@@ -4,9 +4,11 @@
 
 #include "ads/ads_manager.hpp"
 #include "flow/dont_destroy_on_load.hpp"
+#include "flow/game_manager.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/ad_stage.hpp"
 #include "platform/store/store.hpp"
 #include "platform/store/store_system.hpp"
 #include "platform/ui/canvas.hpp"
@@ -110,6 +112,28 @@ void hide_ad_overlays() {
   std::vector<Canvas*> canvases;
   ads->object().get_components_in_children<Canvas>(canvases, true);
   for (Canvas* c : canvases) c->set_enabled(false);
+}
+
+void open_player_settings_from_main_menu(TestWorld& w) {
+  enter(w, "MainMenu");
+  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Settings"));
+  w.run_for(0.5f);
+  ASSERT_TRUE(tap(w, "Canvas/SettingsBg/SettingsPanel/More"));
+  w.step(1);
+}
+
+void open_player_settings_from_pause(TestWorld& w) {
+  enter(w, "GamePlay");
+  ASSERT_NE(GameManager::Instance, nullptr);
+  GameManager::Instance->btn_pause();
+  AdStage& ads = w->system<AdStage>();
+  for (int i = 0; i < 3000 && !(i > 120 && !ads.overlay_active()); ++i) {
+    w.step(1);
+    if (ads.overlay_active() && ads.close_button_visible()) ads.press_close();
+  }
+  ASSERT_FALSE(ads.overlay_active());
+  ASSERT_TRUE(tap(w, "Canvas/pnPause/btnSettings"));
+  w.step(1);
 }
 
 }  // namespace wh::test

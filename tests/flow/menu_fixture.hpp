@@ -38,6 +38,11 @@ void press_key(TestWorld& w, Key key);
 int clicks(World& world);
 // Turns the ad manager's debug lines on, so its requests show in the log.
 void log_ad_requests();
+// The player's settings panel ("MORE SETTINGS"), opened as a player does:
+// from the main menu's settings, or from a running level's pause panel (the
+// full-screen ad that pausing may bring is closed first).
+void open_player_settings_from_main_menu(TestWorld& w);
+void open_player_settings_from_pause(TestWorld& w);
 // Takes the simulated ad networks' strips off the screen (their look is the
 // ad kits' business, not the menus').
 void hide_ad_overlays();

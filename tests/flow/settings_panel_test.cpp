@@ -37,32 +37,13 @@ void PrintTo(const Place& p, std::ostream* os) {
   *os << p.name;
 }
 
-void open_from_main_menu(TestWorld& w) {
-  enter(w, "MainMenu");
-  ASSERT_TRUE(tap(w, "Canvas/SideButtons/Settings"));
-  w.run_for(0.5f);
-  ASSERT_TRUE(tap(w, "Canvas/SettingsBg/SettingsPanel/More"));
-  w.step(1);
-}
-
 void main_menu_closed(TestWorld& w) {
   EXPECT_TRUE(active(w.world(), "Canvas/SettingsBg")) << "back to the settings it came from";
   EXPECT_FALSE(active(w.world(), "Canvas/ExitBg")) << "the back key only closed the panel";
 }
 
 void open_from_pause(TestWorld& w) {
-  enter(w, "GamePlay");
-  ASSERT_NE(GameManager::Instance, nullptr);
-  GameManager::Instance->btn_pause();
-  // The pause may bring a full-screen ad; the player closes it first.
-  AdStage& ads = w->system<AdStage>();
-  for (int i = 0; i < 3000 && !(i > 120 && !ads.overlay_active()); ++i) {
-    w.step(1);
-    if (ads.overlay_active() && ads.close_button_visible()) ads.press_close();
-  }
-  ASSERT_FALSE(ads.overlay_active());
-  ASSERT_TRUE(tap(w, "Canvas/pnPause/btnSettings"));
-  w.step(1);
+  open_player_settings_from_pause(w);
   EXPECT_FALSE(active(w.world(), "Canvas/pnPause")) << "the panel takes the pause panel's place";
 }
 
@@ -72,7 +53,7 @@ void pause_closed(TestWorld& w) {
 }
 
 const Place PLACES[] = {
-    {"MainMenu", "Canvas", "Keyboard", open_from_main_menu, main_menu_closed},
+    {"MainMenu", "Canvas", "Keyboard", open_player_settings_from_main_menu, main_menu_closed},
     {"Pause", "SettingsCanvas", "SettingsCanvas/PlayerSettingsBg/Keyboard", open_from_pause,
      pause_closed},
 };
