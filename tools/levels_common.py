@@ -79,6 +79,12 @@ def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
         truck = next(c for c in yard["children"] if c["name"] == "TransportTruck")
         truck["template"] = "TruckTrailer"
         truck.pop("tag", None)  # the truck inside carries the player tag
+        # The cage truck shows its sleeping animal on its bed; the trailer is a
+        # closed box. Under the rig's root (no body of its own) the animal would
+        # stand still as a fixed collider in the trailer's nose and hold the
+        # rig where the crane left it.
+        truck["children"] = [c for c in truck.get("children", [])
+                             if c["name"] != "SleepingDeer"]
         body = f"{root}/CraneYard/TransportTruck/Truck"
         for c in yard["children"]:
             if c["name"] == "TruckCam":

@@ -74,7 +74,12 @@ bool Recovery::on_the_ground() const {
 }
 
 bool Recovery::upright() const {
-  return node().up().y >= UPRIGHT_COS;
+  // A trailer on its roof can hold the truck's driven wheels off the ground
+  // while the truck itself stands nearly level: the rig is righted as one.
+  if (node().up().y < UPRIGHT_COS) return false;
+  for (const Follower& f : follower_poses_)
+    if (const Object* o = f.object.get(); o && o->node().up().y < UPRIGHT_COS) return false;
+  return true;
 }
 
 float Recovery::current_speed() const {

@@ -4,8 +4,9 @@
 // `fallHeight` (through a gap in the world) it is put back, standing, at a
 // spot it was on a moment before it fell. A vehicle that lies on its roof or
 // side without moving for `uprightDelay` seconds is set back on its wheels
-// where it lies, keeping its heading. `followers` (a trailer) move with it,
-// keeping the place they had beside it at start.
+// where it lies, keeping its heading; so is one whose trailer lies so.
+// `followers` (a trailer) move with it, keeping the place they had beside it
+// at start.
 #include <array>
 #include <vector>
 
@@ -48,7 +49,7 @@ class Recovery : public Component {
   };
 
   bool on_the_ground() const;
-  bool upright() const;
+  bool upright() const;  // the vehicle and its followers stand on their wheels
   float current_speed() const;
   float heading() const;
   void remember(const Spot& spot);

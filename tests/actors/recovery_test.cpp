@@ -101,6 +101,59 @@ TEST(Recovery, AVehicleRightOnItsWheelsOrStillRollingIsLeftAlone) {
   EXPECT_GT(car->node().position().z, 30) << "drives on undisturbed";
 }
 
+// The truck stands on its wheels but its trailer lies on its roof (holding the
+// truck's rear off the road) or on its side against a wall: the rig is set
+// back on its wheels, and drives on.
+TEST(Recovery, ATruckWhoseTrailerLiesOnItsRoofOrSideIsRightedWithItsTrailer) {
+  struct Case {
+    const char* pose;
+    float roll;
+    const char* extra;  // more scenery
+  };
+  const Case cases[] = {
+      {"on its roof", 180, ""},
+      {"on its side against a wall", 90,
+       R"(, {"name": "Wall", "position": [2.2, 2, -6],
+            "components": [{"type": "BoxCollider", "size": [1, 4, 6]}]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pose);
+    TestWorld w;
+    std::string text = scene("TruckTrailer", {0, 0.7f, 0}, {0, 0, 0});
+    text.insert(text.size() - 2, c.extra);
+    w.load(text);
+    Object* truck = w.get("/TruckTrailer/Truck");
+    Object* trailer = w.get("/TruckTrailer/Trailer");
+    Recovery* recovery = truck->get_component<Recovery>();
+    ASSERT_NE(recovery, nullptr);
+    w.run_for(1, DT);
+    // Tip the trailer about its length, its king pin where it was.
+    const Vec3 king_pin(0, 0.45f, 3.0f);
+    const Vec3 pin = trailer->node().position() + trailer->node().rotation() * king_pin;
+    const Quat tipped = trailer->node().rotation() * math::euler_to_quat({0, 0, c.roll});
+    trailer->node().set_rotation(tipped);
+    trailer->node().set_position(pin - tipped * king_pin + Vec3(0, 0.3f, 0));
+    w.run_for(2, DT);
+    ASSERT_LT(trailer->node().up().y, 0.7f) << "the trailer lies " << c.pose;
+    ASSERT_GE(truck->node().up().y, 0.7f) << "the truck stands";
+    ASSERT_EQ(recovery->rightings, 0);
+    const Vec3 lying = truck->node().position();
+
+    w.run_for(recovery->uprightDelay + 1.5f, DT);
+    EXPECT_EQ(recovery->rightings, 1);
+    const Vec3 now = truck->node().position();
+    EXPECT_LT(std::hypot(now.x - lying.x, now.z - lying.z), 2.5f) << "where it lay";
+    for (const Object* o : {truck, trailer}) {
+      EXPECT_GT(o->node().up().y, 0.95f) << o->name() << " back on its wheels";
+      EXPECT_TRUE(all_wheels_down(*o)) << o->name();
+    }
+    w->system<Input>().script().set_axis("Vertical", 1);
+    w.run_for(6, DT);
+    EXPECT_GT(truck->node().position().z - now.z, 15) << "drives on";
+    EXPECT_GT(trailer->node().up().y, 0.95f);
+  }
+}
+
 // Full throttle north off the end of the road: the vehicle falls, and is put
 // back upright on the road short of the edge, at rest, facing the way it went.
 TEST(Recovery, AVehicleThatFallsOffTheWorldIsPutBackOnTheRoadBeforeTheEdge) {

@@ -1,7 +1,8 @@
 // Each vehicle template on the real physics: on a long flat road at full
 // throttle it shifts up through the gears to a plausible top speed and stays
 // upright and straight; it takes a full-lock turn at city speed without
-// rolling over; the hand brake stops it.
+// rolling over; the hand brake stops it; in reverse it goes no faster than its
+// engine turns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +173,25 @@ TEST_P(VehicleTemplate, BacksAwayFromAWallAfterPushingAgainstIt) {
   std::printf("%s: backed %.1f m away from the wall in 6 s\n", GetParam().name, backed);
   EXPECT_GT(backed, 5) << "reverses away from the wall";
   EXPECT_EQ(car->transmission.gear, Transmission::REVERSE);
+}
+
+// Full reverse from rest: the vehicle's speed levels off where the engine, in the reverse gear,
+// reaches its top rpm (the drive is cut beyond it), about 40 km/h for each template.
+TEST_P(VehicleTemplate, ReverseTopsOutWhereTheEngineReachesItsTopRpm) {
+  const Transmission& t = car->transmission;
+  const float limit = car->engine.maxRpm / std::fabs(t.ratio_of(Transmission::REVERSE)) /
+                      t.finalGearRatio * car->first_wheel_radius() * 0.10472f;
+  stick(-1);
+  float top = 0;
+  for (int i = 0; i < 12 * 50; ++i) {
+    w->step(DT);
+    top = std::max(top, -car->velocity);
+  }
+  std::printf("%s: reverse top %.1f m/s (%.0f km/h), engine limit %.1f m/s\n", GetParam().name, top,
+              top * 3.6f, limit);
+  EXPECT_EQ(t.gear, Transmission::REVERSE);
+  EXPECT_GT(top, 0.85f * limit) << "reaches the limit";
+  EXPECT_LT(top, 1.1f * limit) << "and goes no faster";
 }
 
 // No input on flat ground: after settling on its springs the vehicle stays
