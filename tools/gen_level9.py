@@ -25,8 +25,11 @@ BEAR = (world.RIVER_X1 + 7.0, 0.0, ROAD_Z + 12)
 FIRING_POINT = (341.0, 0, ROAD_Z + 9)
 JEEP_ROUTE = [(-50, ROAD_Z - 3), (120, ROAD_Z - 3), (262, ROAD_Z - 3), (PARK[0] - 8, ROAD_Z - 3),
               (PARK[0] + 2, ROAD_Z - 3)]
-# Where the rain falls: over the bridge, the parking and the bear's bank.
-RAIN_AT = [(300.0, ROAD_Z), (340.0, ROAD_Z + 6)]
+# Where the rain falls: over the bridge, the parking and the bear's bank, from
+# a grid of clouds whose drops fall nearly straight down, so that from afar the
+# shower reads as a curtain over that ground, not as one fountain.
+RAIN_AT = [(280.0 + 10 * i, ROAD_Z - 12 + 10 * j) for i in range(9) for j in range(4)]
+RAIN_DROPS = 720  # drops alive at once, shared by the clouds
 
 BRIEFING = ("A storm is coming over the river. Drive over the bridge, dart the bear at the "
             "water's edge and keep out of the river.")
@@ -38,9 +41,10 @@ def weather():
     drop fast, short-lived drops, drawn as thin streaks along their fall."""
     emitters = [{"name": f"Cloud{i}", "position": [x, 22, z], "rotation": [90, 0, 0],
                  "components": [{"type": "ParticleEmitter", "startSpeed": 24,
-                                 "startColor": [0.85, 0.88, 0.96, 0.9], "rateOverTime": 360,
+                                 "startColor": [0.85, 0.88, 0.96, 0.9],
+                                 "rateOverTime": RAIN_DROPS / len(RAIN_AT),
                                  "startLifetime": 0.95, "startSize": 0.3,
-                                 "maxParticles": 360, "spreadAngle": 55,
+                                 "maxParticles": RAIN_DROPS // len(RAIN_AT), "spreadAngle": 12,
                                  "gravityModifier": 1, "streak": 0.03}]}
                 for i, (x, z) in enumerate(RAIN_AT)]
     # The level's own sun, along the world's and a touch brighter, so it is the
