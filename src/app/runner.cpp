@@ -17,7 +17,6 @@
 #include "flow/window_pause.hpp"
 #include "missions/mouse_capture.hpp"
 #include "platform/audio/audio.hpp"
-#include "platform/audio/clip_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -134,7 +133,7 @@ int Runner::run() {
     const std::string root = options_.tour ? content.tour_template(*options_.tour)
                                            : content.story_template(*options_.level);
     if (!root.empty()) world_->prefetch_template(root);
-    ClipLibrary::instance().prepare("music");  // the gameplay music starts in the first frame
+    LevelContent::prepare_clips();  // the music and engines start as the scene wakes
   } else if (!options_.scene.empty()) {
     world_->prefetch_scene(options_.scene);
   }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "flow/preferences.hpp"
+#include "platform/audio/clip_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/world.hpp"
@@ -107,6 +108,10 @@ void LevelContent::prefetch_played(World& world) {
   const std::string name = prefs.Mode() == 0 ? content.story_template(prefs.Level())
                                              : content.tour_template(prefs.CurTourLevel());
   if (!name.empty()) world.prefetch_template(name);
+}
+
+void LevelContent::prepare_clips() {
+  for (const char* clip : {"music", "engine", "turbo"}) ClipLibrary::instance().prepare(clip);
 }
 
 bool LevelContent::holds_content(const Object& root) {

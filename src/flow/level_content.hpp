@@ -37,6 +37,9 @@ class LevelContent {
   // Starts reading the template of the level the stored progress will play, so that
   // building its root on activation waits for no file.
   static void prefetch_played(World& world);
+  // Starts making the sounds the gameplay scene plays as it wakes (the music, the
+  // vehicles' engines) on worker threads, so that its load waits for none of them.
+  static void prepare_clips();
 
   // A live level root holds content (or its template, still to be built).
   static bool holds_content(const Object& root);

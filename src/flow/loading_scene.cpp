@@ -3,7 +3,6 @@
 #include <string>
 
 #include "flow/level_content.hpp"
-#include "platform/audio/clip_library.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -16,7 +15,7 @@ void LoadingScene::start() {
   // count runs.
   world().prefetch_scene(LevelContent::SCENE);
   LevelContent::prefetch_played(world());
-  ClipLibrary::instance().prepare("music");
+  LevelContent::prepare_clips();
   CountLoad();
 }
 
