@@ -62,10 +62,18 @@ void TemplateDocs::prefetch_scene(const std::filesystem::path& scene_file,
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    json doc;
+    auto parsed = std::make_shared<SceneDoc>();
+    parsed->text = text.str();
+    json& doc = parsed->doc;
     std::string error;
-    if (!parse_content_json(text.str(), scene_file.string(), doc, error) || !doc.is_object())
-      return;
+    if (!parse_content_json(parsed->text, scene_file.string(), doc, error)) return;
+    std::shared_ptr<const SceneDoc> old = parsed;
+    {
+      std::lock_guard lock(mutex_);
+      scenes_[scene_file.string()].swap(old);
+    }
+    old.reset();  // an earlier parse of the file is freed here, off the loading thread
+    if (!doc.is_object()) return;
     auto objects = doc.find("objects");
     if (objects == doc.end()) return;
     std::vector<const json*> stack{&*objects};
@@ -107,6 +115,20 @@ void TemplateDocs::parse(const std::filesystem::path& dir, const std::string& fi
   prefetch_named(dir, e.doc);
 }
 
+std::shared_ptr<const TemplateDocs::SceneDoc> TemplateDocs::parsed_scene(
+    const std::string& scene_file, std::string_view text) {
+  std::vector<std::shared_future<void>> jobs;
+  {
+    std::lock_guard lock(mutex_);
+    jobs = scene_jobs_;
+  }
+  for (auto& j : jobs) j.wait();
+  std::lock_guard lock(mutex_);
+  auto it = scenes_.find(scene_file);
+  if (it == scenes_.end() || it->second->text != text) return nullptr;
+  return it->second;
+}
+
 TemplateDocs::Status TemplateDocs::get(const std::filesystem::path& dir, std::string_view name,
                                        const json*& doc, std::string& error) {
   prefetch(dir, name);
@@ -137,6 +159,11 @@ void TemplateDocs::forget() {
     jobs.swap(scene_jobs_);
   }
   for (auto& j : jobs) j.wait();
+  {
+    std::map<std::string, std::shared_ptr<const SceneDoc>, std::less<>> scenes;
+    std::lock_guard lock(mutex_);
+    scenes.swap(scenes_);
+  }
   // A worker may still add the templates its file names: wait for it outside the
   // lock, then drop those too.
   for (;;) {

@@ -31,6 +31,16 @@ class TemplateDocs {
   void prefetch_scene(const std::filesystem::path& scene_file,
                       const std::filesystem::path& templates_dir);
 
+  // A scene file as a worker of `prefetch_scene` read and parsed it (waiting for that
+  // worker), or null if none did or the file it read differs from `text`. The document
+  // stays here, so a load neither parses it again nor frees it.
+  struct SceneDoc {
+    std::string text;
+    nlohmann::json doc;
+  };
+  std::shared_ptr<const SceneDoc> parsed_scene(const std::string& scene_file,
+                                               std::string_view text);
+
   enum class Status { OK, MISSING, BAD };
   // The parsed file, waiting for its worker if need be. A file that is missing or
   // does not parse (message in `error`) is forgotten, so a later call tries again.
@@ -55,6 +65,7 @@ class TemplateDocs {
   std::mutex mutex_;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
   std::vector<std::shared_future<void>> scene_jobs_;
+  std::map<std::string, std::shared_ptr<const SceneDoc>, std::less<>> scenes_;
 };
 
 }  // namespace wh

@@ -78,12 +78,14 @@ bool World::load_scene_now(std::string_view name, std::string* error) {
     report(file.string() + ": no such scene file", error);
     return false;
   }
-  nlohmann::json doc;
-  if (!parse(text, file.string(), doc, message)) {
+  // The read-ahead may have parsed this very text already; its document is kept there.
+  const auto prefetched = TemplateDocs::instance().parsed_scene(file.string(), text);
+  nlohmann::json own;
+  if (!prefetched && !parse(text, file.string(), own, message)) {
     report(message, error);
     return false;
   }
-  const bool ok = replace_scene(doc, file.string(), name, error);
+  const bool ok = replace_scene(prefetched ? prefetched->doc : own, file.string(), name, error);
   last_load_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   load_frame_open_ = ok;
