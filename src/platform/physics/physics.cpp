@@ -16,8 +16,18 @@ RigidBody* RaycastHit::rigidbody() const {
 
 namespace detail {
 
+btDefaultCollisionConstructionInfo collision_pools() {
+  // Bullet's pools are made and walked in full when a world starts; a scene of ours
+  // holds a few hundred contact pairs, and more than the pool takes come from the heap.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 PhysicsImpl::PhysicsImpl(World& w)
     : world(w),
+      config(collision_pools()),
       dispatcher(&config),
       dynamics(&dispatcher, &broadphase, &solver, &config),
       move_sink(w.open_move_sink()) {
