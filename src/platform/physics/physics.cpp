@@ -16,9 +16,9 @@ RigidBody* RaycastHit::rigidbody() const {
 
 namespace detail {
 
-btDefaultCollisionConstructionInfo collision_pools() {
-  // Bullet's pools are made and walked in full when a world starts; a scene of ours
-  // holds a few hundred contact pairs, and more than the pool takes come from the heap.
+static btDefaultCollisionConstructionInfo collision_pools() {
+  // Bullet makes and walks its pools in full when a world starts, so smaller ones start
+  // sooner; contacts beyond them come from the heap.
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 1024;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
