@@ -31,11 +31,7 @@ def animals():
     x, z = RHINO_ROUND
     out += common.animal(ROOT, "Rhino", "Rhino", (x, 0, z + 5), 1, path="RhinoRound",
                          cam=((x - 8, 2.6, z - 9), (x, 0.8, z)), yaw=90, run=4)
-    for i, (centre, r) in enumerate(GOATS):
-        out.append(common.loop_path(f"GoatRound{i}", centre, r, points=6))
-        out += common.animal(ROOT, f"Goat{i}", "Goat", (centre[0], 0, centre[1] + r), 2,
-                             path=f"GoatRound{i}", yaw=90, walk=0.6)
-    return out
+    return out + common.herd(ROOT, "Goat", "Goat", GOATS, walk=0.6)
 
 
 def main():

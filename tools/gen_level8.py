@@ -31,11 +31,7 @@ def animals(root, target_name, target_template, target_round, herd, marked=False
     out += common.animal(root, target_name, target_template, (x, 0, z + 5), 1,
                          path=f"{target_name}Round", cam=((x + 9, 3.5, z - 10), (x, 1.5, z)),
                          yaw=90)
-    for i, (centre, r) in enumerate(herd):
-        out.append(common.loop_path(f"ZebraRound{i}", centre, r, points=6))
-        out += common.animal(root, f"Zebra{i}", "HerdZebra", (centre[0], 0, centre[1] + r), 2,
-                             path=f"ZebraRound{i}", yaw=90, walk=0.7)
-    return out
+    return out + common.herd(root, "Zebra", "HerdZebra", herd, walk=0.7)
 
 
 def main():

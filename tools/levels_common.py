@@ -125,6 +125,17 @@ def hunt_level(root, briefing_text, message, route, park, hunter_at, target, fir
     return {"objects": [{"name": root, "children": children}]}
 
 
+def herd(root, name, template, circles, walk):
+    """Innocent animals of `template`, one on each circle (centre, radius) of
+    `circles`, walking round it: they must not be hit."""
+    out = []
+    for i, (centre, r) in enumerate(circles):
+        out.append(loop_path(f"{name}Round{i}", centre, r, points=6))
+        out += animal(root, f"{name}{i}", template, (centre[0], 0, centre[1] + r), 2,
+                      path=f"{name}Round{i}", yaw=90, walk=walk)
+    return out
+
+
 def animal(root, name, template, pos, behaviour, path=None, cam=None, yaw=0, extra=None,
            walk=0.8, run=4):
     """An animal of `template` at `pos`; huntable ones (behaviour 0 idle, 1

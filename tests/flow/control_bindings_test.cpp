@@ -13,42 +13,30 @@
 #include "platform/input/input.hpp"
 #include "platform/store/store.hpp"
 #include "platform/store/store_system.hpp"
+#include "support/restartable_world.hpp"
 #include "support/test_world.hpp"
 
 namespace wh::test {
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float DT = 1.0f / 60.0f;
 
 int code(const char* control) {
   return Bindings::code_of(control_from_name(control));
 }
 
-// A game that can be started again over the same data folder.
-class ControlBindingsTest : public ::testing::Test {
+class ControlBindingsTest : public RestartableWorld {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/wildhaul-test-XXXXXX";
-    data_ = mkdtemp(tmpl);
+    RestartableWorld::SetUp();
     start();
   }
-  void TearDown() override {
-    world_.reset();
-    fs::remove_all(data_);
-  }
   void start() {
-    world_.reset();
-    WorldConfig config;
-    config.content_dir = content_dir();
-    config.data_dir = data_;
-    config.headless = true;
-    world_ = std::make_unique<World>(config);
+    restart();
     world_->system<ControlBindings>();
   }
   ControlBindings& bindings() { return world_->system<ControlBindings>(); }
   Input& input() { return world_->system<Input>(); }
-  Store& store() { return world_->system<StoreSystem>().store(); }
   size_t action(const char* name, int sign = 1) {
     return bindings().bindings().find(name, sign).value();
   }
@@ -72,9 +60,6 @@ class ControlBindingsTest : public ::testing::Test {
     world_->step(DT);
     return v;
   }
-
-  fs::path data_;
-  std::unique_ptr<World> world_;
 };
 
 TEST_F(ControlBindingsTest, BothHabitsWorkOnAFreshStart) {

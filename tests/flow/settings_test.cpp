@@ -14,32 +14,22 @@
 #include "platform/input/on_screen_controls.hpp"
 #include "platform/store/store.hpp"
 #include "platform/store/store_system.hpp"
+#include "support/restartable_world.hpp"
 #include "support/test_world.hpp"
 
 namespace wh::test {
 namespace {
 
-namespace fs = std::filesystem;
 using K = Settings::Key;
 
-// A game that can be started again over the same data folder.
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public RestartableWorld {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/wildhaul-test-XXXXXX";
-    data_ = mkdtemp(tmpl);
+    RestartableWorld::SetUp();
     start();
   }
-  void TearDown() override {
-    world_.reset();
-    fs::remove_all(data_);
-  }
   void start() {
-    world_.reset();
-    WorldConfig config;
-    config.content_dir = content_dir();
-    config.data_dir = data_;
-    world_ = std::make_unique<World>(config);
+    restart();
     std::string error;
     ASSERT_TRUE(world_->load_scene_text(
         R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource"}]},
@@ -57,10 +47,6 @@ class SettingsTest : public ::testing::Test {
     return o ? o->get_component<AudioSource>() : nullptr;
   }
   float group(const char* name) { return world_->system<Audio>().group_volume(*source(name)); }
-  Store& store() { return world_->system<StoreSystem>().store(); }
-
-  fs::path data_;
-  std::unique_ptr<World> world_;
 };
 
 TEST_F(SettingsTest, EachSettingAppliesAtOnceIsStoredAndSurvivesARestart) {
