@@ -13,7 +13,7 @@ namespace {
 using Kind = InputEvent::Kind;
 
 InputEvent event(Kind kind, int code = 0, bool down = false, float value = 0, Vec2 pos = {},
-                 Vec2 delta = {}, std::string name = {}, int64_t finger = 0) {
+                 Vec2 delta = {}, std::string name = {}, int64_t finger = 0, int pad = 0) {
   InputEvent e;
   e.kind = kind;
   e.code = code;
@@ -23,15 +23,16 @@ InputEvent event(Kind kind, int code = 0, bool down = false, float value = 0, Ve
   e.delta = delta;
   e.name = std::move(name);
   e.finger = finger;
+  e.pad = pad;
   return e;
 }
 
 TEST(InputRecordFile, EveryEventKindComesBackExactly) {
   const std::vector<InputEvent> events = {
       event(Kind::Key, 45, true),
-      event(Kind::PadButton, 3, false),
-      event(Kind::PadAxis, 4, false, -0.1f),
-      event(Kind::PadLost),
+      event(Kind::PadButton, 3, false, 0, {}, {}, {}, 0, 7),
+      event(Kind::PadAxis, 4, false, -0.1f, {}, {}, {}, 0, 2147483647),
+      event(Kind::PadLost, 0, false, 0, {}, {}, {}, 0, 7),
       event(Kind::MouseMotion, 0, false, 0, {640.5f, 1e-7f}, {-3, 0.333333343f}),
       event(Kind::MouseButton, 1, true, 0, {12, 700}),
       event(Kind::MouseWheel, 0, false, -1.25f),

@@ -33,10 +33,13 @@ std::string event_text(const InputEvent& e) {
   std::string t = WORDS[size_t(e.kind)];
   switch (e.kind) {
     case Kind::Key:
-    case Kind::PadButton:
       return t + fmt::format(" {} {}", e.code, e.down ? 1 : 0);
+    case Kind::PadButton:
+      return t + fmt::format(" {} {} {}", e.code, e.down ? 1 : 0, e.pad);
     case Kind::PadAxis:
-      return t + fmt::format(" {} {}", e.code, num(e.value));
+      return t + fmt::format(" {} {} {}", e.code, num(e.value), e.pad);
+    case Kind::PadLost:
+      return t + fmt::format(" {}", e.pad);
     case Kind::MouseMotion:
       return t + fmt::format(" {} {} {} {}", num(e.position.x), num(e.position.y), num(e.delta.x),
                              num(e.delta.y));
@@ -66,6 +69,14 @@ bool rest(std::istringstream& in, std::string& out) {
   return !out.empty();
 }
 
+// Records from before pads had ids end the line without one: one pad, id 0.
+void read_pad(std::istringstream& in, InputEvent& e) {
+  if (!in) return;
+  in >> std::ws;
+  if (in.eof()) return;
+  in >> e.pad;
+}
+
 bool parse_event(const std::string& word, std::istringstream& in, InputEvent& e) {
   const auto* it =
       std::find_if(WORDS.begin(), WORDS.end(), [&](const char* w) { return word == w; });
@@ -81,10 +92,15 @@ bool parse_event(const std::string& word, std::istringstream& in, InputEvent& e)
     case Kind::PadButton:
       limit = int(GamepadButton::COUNT);
       in >> e.code >> down;
+      read_pad(in, e);
       break;
     case Kind::PadAxis:
       limit = int(AnalogAxis::COUNT);
       in >> e.code >> e.value;
+      read_pad(in, e);
+      break;
+    case Kind::PadLost:
+      read_pad(in, e);
       break;
     case Kind::MouseMotion:
       in >> e.position.x >> e.position.y >> e.delta.x >> e.delta.y;

@@ -1,5 +1,8 @@
 #include "platform/input/device_state.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace wh {
 namespace {
 bool is_movement(AnalogAxis a) {
@@ -16,24 +19,53 @@ void DeviceState::set_control(Control c, bool down) {
     pending_up_[c] = 1;
 }
 
-void DeviceState::set_analog(AnalogAxis a, float value) {
-  live_analog_[size_t(a)] = value;
-}
-
 void DeviceState::add_analog(AnalogAxis a, float delta) {
   live_analog_[size_t(a)] += delta;
 }
 
-void DeviceState::release_all() {
-  for (Control c = 0; c < CONTROL_COUNT; ++c) set_control(c, false);
-  for (size_t a = 0; a < AXIS_COUNT; ++a) live_analog_[a] = 0;
+DeviceState::Pad& DeviceState::pad(int id) {
+  for (Pad& p : pads_)
+    if (p.id == id) return p;
+  pads_.push_back(Pad{id, {}, {}});
+  return pads_.back();
 }
 
-void DeviceState::release_gamepad() {
-  for (Control b = 0; b < GAMEPAD_BUTTON_COUNT; ++b)
-    set_control(control_of(GamepadButton(b)), false);
-  for (size_t a = 0; a < AXIS_COUNT; ++a)
-    if (!is_movement(AnalogAxis(a))) live_analog_[a] = 0;
+void DeviceState::set_pad_button(int id, GamepadButton b, bool down) {
+  if (size_t(b) >= GAMEPAD_BUTTON_COUNT) return;
+  pad(id).held[size_t(b)] = down;
+  merge_pads();
+}
+
+void DeviceState::set_pad_axis(int id, AnalogAxis a, float value) {
+  if (size_t(a) >= AXIS_COUNT || is_movement(a)) return;
+  pad(id).axes[size_t(a)] = value;
+  merge_pads();
+}
+
+void DeviceState::release_pad(int id) {
+  std::erase_if(pads_, [&](const Pad& p) { return p.id == id; });
+  merge_pads();
+}
+
+void DeviceState::merge_pads() {
+  for (size_t b = 0; b < GAMEPAD_BUTTON_COUNT; ++b) {
+    const bool held =
+        std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.held[b] != 0; });
+    set_control(control_of(GamepadButton(b)), held);
+  }
+  for (size_t a = 0; a < AXIS_COUNT; ++a) {
+    if (is_movement(AnalogAxis(a))) continue;
+    float best = 0;
+    for (const Pad& p : pads_)
+      if (std::fabs(p.axes[a]) > std::fabs(best)) best = p.axes[a];
+    live_analog_[a] = best;
+  }
+}
+
+void DeviceState::release_all() {
+  pads_.clear();
+  for (Control c = 0; c < CONTROL_COUNT; ++c) set_control(c, false);
+  for (size_t a = 0; a < AXIS_COUNT; ++a) live_analog_[a] = 0;
 }
 
 void DeviceState::latch() {

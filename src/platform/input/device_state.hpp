@@ -4,6 +4,7 @@
 // every fixed step and update of one frame reads the same "went down".
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/input/controls.hpp"
 
@@ -13,12 +14,16 @@ class DeviceState {
  public:
   // A device event: the control went down (true) or up (false).
   void set_control(Control c, bool down);
-  // Gamepad axes report their position; mouse axes add up movement until the next latch.
-  void set_analog(AnalogAxis a, float value);
+  // Mouse axes add up movement until the next latch.
   void add_analog(AnalogAxis a, float delta);
-  // Lets go of everything (focus lost, gamepad removed): held controls go up.
+  // Each gamepad reports under its own id. A pad button reads held while any
+  // pad holds it; a pad axis reads the pad that deflects it furthest.
+  void set_pad_button(int pad, GamepadButton b, bool down);
+  void set_pad_axis(int pad, AnalogAxis a, float value);
+  // One pad went away: what it held lets go, unless another pad still holds it.
+  void release_pad(int pad);
+  // Lets go of everything (focus lost): held controls go up.
   void release_all();
-  void release_gamepad();
 
   void latch();
 
@@ -29,6 +34,15 @@ class DeviceState {
 
  private:
   static constexpr size_t AXIS_COUNT = size_t(AnalogAxis::COUNT);
+  struct Pad {
+    int id = 0;
+    std::array<uint8_t, GAMEPAD_BUTTON_COUNT> held{};
+    std::array<float, AXIS_COUNT> axes{};  // only the pad's own axes are used
+  };
+  Pad& pad(int id);
+  void merge_pads();
+
+  std::vector<Pad> pads_;  // the pads that reported something, in order of arrival
   std::array<uint8_t, CONTROL_COUNT> live_{};  // physical state now
   std::array<uint8_t, CONTROL_COUNT> pending_down_{};
   std::array<uint8_t, CONTROL_COUNT> pending_up_{};

@@ -109,14 +109,16 @@ class Input : public System {
   bool open_gamepads();
 
   void feed_key(Key k, bool down);
-  void feed_gamepad_button(GamepadButton b, bool down);
-  void feed_gamepad_axis(AnalogAxis a, float value);
+  // A gamepad's events name the pad (SDL's instance id); one pad plugged in may leave it 0.
+  void feed_gamepad_button(GamepadButton b, bool down, int pad = 0);
+  void feed_gamepad_axis(AnalogAxis a, float value, int pad = 0);
   void feed_mouse_motion(Vec2 position, Vec2 delta);
   void feed_mouse_button(PointerButton b, bool down, Vec2 position);
   void feed_mouse_wheel(float steps);
   void feed_touch(int64_t finger, PointerPhase phase, Vec2 position);
   void release_all();
-  void release_gamepad();
+  // That pad was pulled out: what it held lets go; other pads keep theirs.
+  void release_gamepad(int pad = 0);
 
   // Recording and replay. Every feed above and every change of the scripted
   // source is an InputEvent. Recording keeps the events that took effect;

@@ -15,9 +15,9 @@ namespace wh {
 struct InputEvent {
   enum class Kind : uint8_t {
     Key,           // code: Key, down
-    PadButton,     // code: GamepadButton, down
-    PadAxis,       // code: AnalogAxis, value
-    PadLost,       // the gamepad went away: its buttons and axes let go
+    PadButton,     // pad, code: GamepadButton, down
+    PadAxis,       // pad, code: AnalogAxis, value
+    PadLost,       // pad: that gamepad went away, its buttons and axes let go
     MouseMotion,   // position, delta
     MouseButton,   // code: PointerButton, down, position
     MouseWheel,    // value (steps)
@@ -33,6 +33,7 @@ struct InputEvent {
   int code = 0;
   bool down = false;
   int64_t finger = 0;
+  int pad = 0;  // which gamepad: SDL's instance id of the controller
   float value = 0;
   Vec2 position{0};
   Vec2 delta{0};

@@ -50,13 +50,13 @@ void Input::apply(const InputEvent& e) {
       devices_.set_control(control_of(Key(e.code)), e.down);
       break;
     case K::PadButton:
-      devices_.set_control(control_of(GamepadButton(e.code)), e.down);
+      devices_.set_pad_button(e.pad, GamepadButton(e.code), e.down);
       break;
     case K::PadAxis:
-      devices_.set_analog(AnalogAxis(e.code), e.value);
+      devices_.set_pad_axis(e.pad, AnalogAxis(e.code), e.value);
       break;
     case K::PadLost:
-      devices_.release_gamepad();
+      devices_.release_pad(e.pad);
       break;
     case K::MouseMotion:
       apply_mouse_motion(e.position, e.delta);
@@ -97,22 +97,25 @@ void Input::feed_key(Key k, bool down) {
   if (pass(e)) apply(e);
 }
 
-void Input::feed_gamepad_button(GamepadButton b, bool down) {
+void Input::feed_gamepad_button(GamepadButton b, bool down, int pad) {
   InputEvent e = event_of(InputEvent::Kind::PadButton);
+  e.pad = pad;
   e.code = int(b);
   e.down = down;
   if (pass(e)) apply(e);
 }
 
-void Input::feed_gamepad_axis(AnalogAxis a, float value) {
+void Input::feed_gamepad_axis(AnalogAxis a, float value, int pad) {
   InputEvent e = event_of(InputEvent::Kind::PadAxis);
+  e.pad = pad;
   e.code = int(a);
   e.value = value;
   if (pass(e)) apply(e);
 }
 
-void Input::release_gamepad() {
-  const InputEvent e = event_of(InputEvent::Kind::PadLost);
+void Input::release_gamepad(int pad) {
+  InputEvent e = event_of(InputEvent::Kind::PadLost);
+  e.pad = pad;
   if (pass(e)) apply(e);
 }
 

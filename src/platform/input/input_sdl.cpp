@@ -205,18 +205,18 @@ void Input::handle_sdl_event(const void* sdl_event) {
       if (sdl_ && sdl_->pads.count(e.cdevice.which)) {
         SDL_GameControllerClose(sdl_->pads[e.cdevice.which]);
         sdl_->pads.erase(e.cdevice.which);
-        release_gamepad();
+        release_gamepad(e.cdevice.which);
         Log::info("input: gamepad disconnected");
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (auto b = pad_button_of(e.cbutton.button))
-        feed_gamepad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        feed_gamepad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which);
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (auto a = pad_axis_of(e.caxis.axis))
-        feed_gamepad_axis(*a, float(e.caxis.value) / 32767.0f);
+        feed_gamepad_axis(*a, float(e.caxis.value) / 32767.0f, e.caxis.which);
       break;
     case SDL_WINDOWEVENT:
       // Keys released while another window has focus never arrive: let go of everything.

@@ -1,6 +1,7 @@
 // Gamepads plugged in and out while the game runs: SDL's own events (from a
 // virtual gamepad) reach the input service, a pad pulled out lets go of what
 // it held, the keyboard keeps working, and a pad plugged in again works.
+// With two pads, pulling one out lets go of its controls only.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,16 +24,19 @@ class VirtualPad {
     d.naxes = SDL_CONTROLLER_AXIS_MAX;
     d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     d.name = "Test Pad";
-    index_ = SDL_JoystickAttachVirtualEx(&d);
-    if (index_ < 0) return false;
-    joystick_ = SDL_JoystickOpen(index_);  // our own reference, to set its state
+    const int index = SDL_JoystickAttachVirtualEx(&d);
+    if (index < 0) return false;
+    joystick_ = SDL_JoystickOpen(index);  // our own reference, to set its state
     return joystick_ != nullptr;
   }
   void unplug() {
-    if (joystick_) SDL_JoystickClose(joystick_);
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    if (!joystick_) return;
+    // Device indices shift when another pad goes: find this one's by its instance id.
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+    SDL_JoystickClose(joystick_);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     joystick_ = nullptr;
-    index_ = -1;
   }
   void button(SDL_GameControllerButton b, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
@@ -43,7 +47,6 @@ class VirtualPad {
   ~VirtualPad() { unplug(); }
 
  private:
-  int index_ = -1;
   SDL_Joystick* joystick_ = nullptr;
 };
 
@@ -66,6 +69,7 @@ class GamepadHotplug : public ::testing::Test {
   TestWorld w;
   Input& input = w->system<Input>();
   VirtualPad pad;
+  VirtualPad second;
 };
 
 TEST_F(GamepadHotplug, APadPulledOutLetsGoAndOnePluggedInWorks) {
@@ -108,6 +112,42 @@ TEST_F(GamepadHotplug, APadPulledOutLetsGoAndOnePluggedInWorks) {
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
   frame();
   EXPECT_EQ(input.get_axis_raw("Vertical"), 1.0f) << "stick up drives forward";
+}
+
+TEST_F(GamepadHotplug, APadPulledOutLeavesTheOtherPadsControlsHeld) {
+  ASSERT_TRUE(input.open_gamepads());
+  ASSERT_TRUE(pad.plug()) << SDL_GetError();
+  ASSERT_TRUE(second.plug()) << SDL_GetError();
+  frame();
+  // The first pad fires and steers left; the second holds Jump, steers right
+  // less far and also holds Fire.
+  pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  second.button(SDL_CONTROLLER_BUTTON_A, true);
+  second.axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+  frame();
+  ASSERT_TRUE(input.get_button("Fire"));
+  ASSERT_TRUE(input.get_button("Jump"));
+  ASSERT_EQ(input.get_axis_raw("Horizontal"), -1.0f) << "the pad pushed furthest steers";
+  second.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  frame();
+
+  pad.unplug();
+  frame();
+  EXPECT_TRUE(Log::contains(LogLevel::Info, "gamepad disconnected"));
+  EXPECT_TRUE(input.get_button("Jump")) << "the pad still plugged in keeps its button";
+  EXPECT_FALSE(input.get_button_up("Jump"));
+  EXPECT_TRUE(input.get_button("Fire")) << "held on the other pad too";
+  EXPECT_FALSE(input.get_button_up("Fire"));
+  EXPECT_NEAR(input.get_analog(AnalogAxis::PadLeftX), 0.5f, 0.01f)
+      << "the other pad's stick steers now";
+
+  // Pulling out the second lets go of the rest.
+  second.unplug();
+  frame();
+  EXPECT_FALSE(input.get_button("Jump"));
+  EXPECT_FALSE(input.get_button("Fire"));
+  EXPECT_EQ(input.get_analog(AnalogAxis::PadLeftX), 0.0f);
 }
 
 }  // namespace
