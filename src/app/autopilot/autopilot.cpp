@@ -7,6 +7,7 @@
 #include "actors/car_controller.hpp"
 #include "app/autopilot/autopilot_hunt.hpp"
 #include "app/autopilot/autopilot_route.hpp"
+#include "app/autopilot/bound_controls.hpp"
 #include "app/autopilot/scene_lookup.hpp"
 #include "app/autopilot/traffic_watch.hpp"
 #include "flow/game_manager.hpp"
@@ -15,6 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/on_screen_button.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -145,7 +147,25 @@ bool Autopilot::tap(const Object& button) {
   return true;
 }
 
+// An on-screen control as a person uses it: tapped where it shows; with the
+// on-screen controls off, its button pressed with the key bound to it.
+bool Autopilot::use_control(const Object& control) {
+  if (tap_up_ || key_up_) return false;
+  if (world_.app().on_screen_controls_shown) return tap(control);
+  const OnScreenButton* button = control.get_component<OnScreenButton>();
+  if (!button || button->buttonName.empty()) return false;
+  const auto bound = bound_control(world_, button->buttonName);
+  if (!bound) return false;
+  Log::info("autopilot: press {} for {}", control_name(*bound), button->buttonName);
+  feed_control(world_.system<Input>(), *bound, true);
+  key_up_ = bound;
+  last_tap_ = world_.clock().unscaled_time();
+  return true;
+}
+
 void Autopilot::finish_tap() {
+  if (key_up_) feed_control(world_.system<Input>(), *key_up_, false);
+  key_up_.reset();
   if (!tap_up_) return;
   world_.system<Input>().feed_mouse_button(PointerButton::Primary, false, *tap_up_);
   tap_up_.reset();
@@ -240,8 +260,7 @@ void Autopilot::drive() {
 bool Autopilot::hunt() {
   AutopilotHunt* h = HuntPlayer::active_hunt(world_);
   if (!h) return false;
-  return hunter_.play(world_, *h,
-                      [this](const Object& control) { return !tap_up_ && tap(control); });
+  return hunter_.play(world_, *h, [this](const Object& control) { return use_control(control); });
 }
 
 // The free road ahead. A driver held up for long by something that does not

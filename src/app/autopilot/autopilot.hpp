@@ -3,7 +3,8 @@
 // taps on-screen buttons where the UI draws them and drives with the
 // "Horizontal" and "Vertical" axes along the route hints of the level's
 // content; on foot it walks with "teachHor" and "teachVert", looks with
-// "Mouse X" and "Mouse Y" and taps the gun's buttons (hunt_player.hpp). It
+// "Mouse X" and "Mouse Y" and taps the gun's buttons (hunt_player.hpp); with
+// the on-screen controls off it presses their bound keys instead. It
 // reads the game's state to decide what to do and to report the
 // result; it never calls a game operation, moves an object or changes a
 // stored value.
@@ -18,6 +19,7 @@
 #include "app/autopilot/walk_driver.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
+#include "platform/input/controls.hpp"
 
 namespace wh {
 
@@ -67,6 +69,7 @@ class Autopilot : public System {
   bool close_ads();
   void press_buttons(const std::vector<std::string>& names);
   bool tap(const Object& button);
+  bool use_control(const Object& control);
   void finish_tap();
   void play_level();
   void start_level_run();
@@ -96,7 +99,8 @@ class Autopilot : public System {
   double last_tap_ = -1e9;
   double result_since_ = 0;  // unscaled time the level's result came
   size_t next_button_ = 0;
-  std::optional<Vec2> tap_up_;  // a tap's release, due in the next frame
+  std::optional<Vec2> tap_up_;     // a tap's release, due in the next frame
+  std::optional<Control> key_up_;  // a bound key's release, likewise
   std::optional<LevelRun> run_;
   std::vector<LevelRun> levels_;
   int failures_ = 0;

@@ -2,7 +2,8 @@
 // The autopilot on foot: walks the hunter to the hunt's firing point with
 // the movement axes, turns the aim onto the animal with the look axes, and
 // taps the reload and fire buttons on the screen, as a person with a phone
-// would. It reads where the animal is, as a player sees it on the screen.
+// would (the autopilot's tap presses their bound keys when the screen has
+// none). It reads where the animal is, as a player sees it on the screen.
 #include <functional>
 
 #include "platform/core/math.hpp"
