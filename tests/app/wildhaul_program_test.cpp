@@ -12,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/program_support.hpp"
 #include "platform/render/image_file.hpp"
@@ -174,6 +177,51 @@ TEST(WildhaulProgram, ALevelWithoutContentIsAnErrorOrAnImmediateFailure) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("frames=3000"), std::string::npos) << "it waited: " << r.out;
+  }
+}
+
+// A level that never starts its countdown could never end: the autopilot
+// gives up after three minutes of it with a failure, long before the frame
+// cap; so does a gameplay scene with no game manager to play.
+TEST(WildhaulProgram, TheAutopilotGivesUpOnALevelThatNeverGetsGoing) {
+  const LevelContentFolder content({1}, {});
+  const fs::path scene_file = content.path() / "scenes/GamePlay.json";
+  // Level 1 holds one empty object: nothing in it starts the countdown.
+  nlohmann::json idle = nlohmann::json::parse(std::ifstream(scene_file));
+  bool found = false;
+  for (nlohmann::json& root : idle["objects"])
+    if (root["name"] == "Levels") {
+      nlohmann::json& level = root["children"][0];
+      found = level["name"] == "Level1";
+      level.erase("template");
+      level["children"] = nlohmann::json::array({{{"name", "Content"}}});
+    }
+  ASSERT_TRUE(found);
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"no countdown",
+       idle.dump(),
+       {"error: autopilot: the level's countdown did not start in 180 s",
+        "level 1 failed used_s=0.0 limit_s=0 sim_s=180.0"}},
+      {"no game manager",
+       R"({"objects": []})",
+       {"error: autopilot: the gameplay scene has no game manager"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(scene_file, std::ios::trunc) << c.scene;
+    TempDir data;
+    const ProgramRun r = run("--headless --speed 0 --autoplay --level 1 --frames 30000 --content " +
+                             content.path().string() + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    for (const std::string& line : c.says) EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    const double frames = number_after(r.out, "summary frames=");
+    EXPECT_GT(frames, 170 * 60) << r.out;
+    EXPECT_LT(frames, 190 * 60) << "it gave up after three minutes: " << r.out;
   }
 }
 

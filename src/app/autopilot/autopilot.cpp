@@ -1,5 +1,7 @@
 #include "app/autopilot/autopilot.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -30,6 +32,9 @@ constexpr double BRIEFING_WINDOW = 20;  // seconds into a level that a briefing 
 // Seconds on the result panel before Next, as a person reads it: past the
 // moment the review prompt and the interstitial come, which are closed first.
 constexpr double RESULT_READING = GameManager::RESULT_DELAY + 1.5;
+// Seconds into a level for its countdown to start: the longest opening
+// conversation takes a little over a minute.
+constexpr double START_PATIENCE = 180;
 
 // The buttons a person presses in each scene on the way into level 1, in order.
 const std::map<std::string, std::vector<std::string>>& menu_route() {
@@ -186,7 +191,11 @@ void Autopilot::start_level_run() {
 
 void Autopilot::play_level() {
   GameManager* gm = GameManager::Instance;
-  if (!gm) return;
+  const double in_level = world_.clock().unscaled_time() - scene_since_;
+  if (!gm) {
+    if (in_level > START_PATIENCE) give_up("the gameplay scene has no game manager");
+    return;
+  }
   if (!run_) start_level_run();
   if (Timer* timer = Timer::Instance; timer && timer->startTimer && !run_->counting) {
     run_->counting = true;
@@ -202,18 +211,20 @@ void Autopilot::play_level() {
   if (reported_) {
     // From the first screen the road goes on with Next on the result panel.
     const double now = world_.clock().unscaled_time();
+    if (now - result_since_ > MENU_PATIENCE) return give_up("the result panel led nowhere");
     if (!pressed_next_ && !tap_up_ && now - last_tap_ > TAP_GAP &&
         now - result_since_ > RESULT_READING)
       if (Object* next = find_button(world_, "nextButton"))
         if (tap(*next)) pressed_next_ = true;
     return;
   }
-  const double in_level = world_.clock().unscaled_time() - scene_since_;
   // A briefing over the view at the start: read, then closed with its button.
   if (in_level < BRIEFING_WINDOW && !tap_up_ &&
       world_.clock().unscaled_time() - last_tap_ > TAP_GAP)
     if (Object* ok = find_button(world_, "btnCloseBriefing"); ok && tap(*ok)) return;
-  if (in_level > double(run_->limit) + LEVEL_MARGIN && run_->limit > 0)
+  if (!run_->counting && in_level > START_PATIENCE)
+    return give_up(fmt::format("the level's countdown did not start in {:.0f} s", START_PATIENCE));
+  if (run_->counting && in_level > double(run_->limit) + LEVEL_MARGIN)
     return give_up("the level did not end");
   if (hunt()) return;
   drive();
