@@ -61,6 +61,10 @@ def jeep(root, start, yaw=90, instruction=None):
     ]
 
 
+# Metres between the boom's tip and where the trailer rig's camera starts.
+TRAILER_CAM_CLEARANCE = 3.0
+
+
 def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
     """The crane yard of level 2 under `root`, the cage holding a sleeping
     `caged_template`; with `trailer` the drivable truck is the truck with
@@ -86,12 +90,22 @@ def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
         truck["children"] = [c for c in truck.get("children", [])
                              if c["name"] != "SleepingDeer"]
         body = f"{root}/CraneYard/TransportTruck/Truck"
+        # Higher and further back, as in level 7: over the tall trailer the
+        # driver sees the road ahead. Where the scripted truck stood, that
+        # camera would start behind the crane (its column 12 m behind the
+        # cab, its boom over the cab) and show nothing but the crane: the rig
+        # waits down the yard's exit instead, far enough west that the camera
+        # starts ahead of the boom's tip.
+        distance, height = 18, 9
+        _, carried = l2.cage_and_truck()
+        assert truck["rotation"] == [0, -90, 0], "the rig faces west, down the yard's exit"
+        _, y, z = truck["position"]
+        truck["position"] = [round(carried[0] - TRAILER_CAM_CLEARANCE - distance, 3), y, z]
         for c in yard["children"]:
             if c["name"] == "TruckCam":
-                # Higher and further back, as in level 7: over the tall
-                # trailer the driver sees the road ahead.
-                c["components"][1].update({"target": body, "distance": 18, "height": 9,
-                                           "lookHeight": 4})
+                c["position"] = [truck["position"][0] + distance, height, z]
+                c["components"][1].update({"target": body, "distance": distance,
+                                           "height": height, "lookHeight": 4})
             if c["name"] == "TruckRoute":
                 c["components"][0]["vehicle"] = body
     return yard
