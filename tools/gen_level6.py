@@ -46,16 +46,6 @@ def calf():
     ]
 
 
-def crane_yard():
-    yard = l2.retarget(l2.crane_yard(), f"{l2.ROOT}/", f"{ROOT}/")
-    cage = next(c for c in yard["children"] if c["name"] == "Cage")
-    for c in cage["children"]:
-        if c["name"] == "SleepingDeer":
-            c.update({"name": "SleepingCalf", "template": "ElephantCalf",
-                      "scale": [0.6, 0.6, 0.6]})
-    return yard
-
-
 def level():
     l2.hang_magnet()
     children = common.jeep(ROOT, l2.JEEP_START) + [
@@ -69,7 +59,7 @@ def level():
     ] + calf() + [
         {"name": "NextTask", "active": False, "components": [
             {"type": "Level6NextTask", "Task1": p("Shooter"), "Task2": p("CraneYard")}]},
-        crane_yard(),
+        common.crane_yard(ROOT, "ElephantCalf", 0.6),
         common.briefing(BRIEFING),
     ]
     return {"objects": [{"name": ROOT, "children": children}]}

@@ -71,7 +71,10 @@ def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
     its trailer, the minimap following the truck."""
     yard = retarget_yard(root)
     cage = next(c for c in yard["children"] if c["name"] == "Cage")
-    for c in cage["children"]:
+    truck = next(c for c in yard["children"] if c["name"] == "TransportTruck")
+    # The same animal sleeps in the cage the crane lifts and on the bed of
+    # the cage truck that takes it to the zoo.
+    for c in cage["children"] + truck.get("children", []):
         if c["name"] == "SleepingDeer":
             c.update({"name": "SleepingAnimal", "template": caged_template,
                       "scale": [caged_scale] * 3})
@@ -80,7 +83,6 @@ def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
         anim = crane["components"][0]
         anim["isTrailer"] = True
         anim["TrailerTruck"] = f"{root}/CraneYard/TransportTruck/Truck"
-        truck = next(c for c in yard["children"] if c["name"] == "TransportTruck")
         truck["template"] = "TruckTrailer"
         truck.pop("tag", None)  # the truck inside carries the player tag
         # The cage truck shows its sleeping animal on its bed; the trailer is a
@@ -88,7 +90,7 @@ def crane_yard(root, caged_template, caged_scale=0.85, trailer=False):
         # stand still as a fixed collider in the trailer's nose and hold the
         # rig where the crane left it.
         truck["children"] = [c for c in truck.get("children", [])
-                             if c["name"] != "SleepingDeer"]
+                             if c["name"] != "SleepingAnimal"]
         body = f"{root}/CraneYard/TransportTruck/Truck"
         # Higher and further back, as in level 7: over the tall trailer the
         # driver sees the road ahead. Where the scripted truck stood, that

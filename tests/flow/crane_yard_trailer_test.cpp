@@ -1,17 +1,21 @@
 // The crane yards of the levels, in the game's own gameplay scene: once the
 // crane has loaded the cage and handed the rig over, full throttle drives the
-// truck with its trailer out of the yard; and the camera of every level's
-// truck starts with a free view of it, not of the crane.
+// truck with its trailer out of the yard; the camera of every level's truck
+// starts with a free view of it, not of the crane; and the cage truck carries
+// the animal the level hunted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actors/chase_camera.hpp"
+#include "app/autopilot/autopilot_hunt.hpp"
 #include "flow/dont_destroy_on_load.hpp"
 #include "flow/preferences.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "support/test_world.hpp"
@@ -79,6 +83,47 @@ TEST(CraneYardTrailer, TheTruckCameraStartsWithTheCraneOutOfItsWay) {
     ASSERT_NE(crane, nullptr);
     check(*crane);
     EXPECT_GT(parts, 5) << "the crane's shapes were looked at";
+  }
+}
+
+// What an animal looks like: the name and colour of each of its shapes.
+std::vector<std::string> look_of(const Object& animal) {
+  std::vector<std::string> out;
+  std::function<void(const Object&)> add = [&](const Object& o) {
+    if (const MeshRenderer* m = o.get_component<MeshRenderer>())
+      out.push_back(o.name() + " " + m->mesh + " " + std::to_string(m->color.r) + " " +
+                    std::to_string(m->color.g) + " " + std::to_string(m->color.b));
+    for (const Object* c : o.children()) add(*c);
+  };
+  for (const Object* c : animal.children()) add(*c);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(CraneYardTrailer, TheCageTruckCarriesTheAnimalOfItsLevel) {
+  for (int level : {2, 6, 9}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TestWorld w;
+    hand_over(w, level);
+    const std::string root = "/Levels/Level" + std::to_string(level);
+    const AutopilotHunt* hunt = nullptr;
+    std::function<void(const Object&)> find_hunt = [&](const Object& o) {
+      if (!hunt) hunt = o.get_component<AutopilotHunt>();
+      for (const Object* c : o.children()) find_hunt(*c);
+    };
+    find_hunt(*w.get(root));
+    ASSERT_TRUE(hunt && hunt->animal.get());
+    const std::vector<std::string> hunted = look_of(*hunt->animal.get());
+    ASSERT_FALSE(hunted.empty());
+    Object* truck = w->find(root + "/CraneYard/TransportTruck");
+    ASSERT_TRUE(truck && truck->active_in_hierarchy());
+    int carried = 0;
+    for (const Object* c : truck->children())
+      if (c->get_component<Animator>()) {
+        ++carried;
+        EXPECT_EQ(look_of(*c), hunted) << c->path() << " is another animal";
+      }
+    EXPECT_EQ(carried, 1) << "one sleeping animal on the truck's bed";
   }
 }
 
