@@ -368,10 +368,10 @@ void Renderer::Impl::draw_main(Vec2 size, const QualitySettings& q) {
                       stats.scene_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     src = &resolve_target;
   }
-  if (q.fxaa) {
-    // The smoothing pass reads the scene and writes the frame, scaling it on the way.
+  if (q.fxaa && src->width() == w && src->height() == h) {
+    // The smoothing pass reads the scene and writes the frame.
     present.bind();
-    post.draw(src->texture(), src->width(), src->height(), true);
+    post.draw(src->texture(), w, h);
     stats.fxaa = true;
     return;
   }

@@ -259,7 +259,7 @@ TEST_P(Shadows, DarkenTheGroundByABody) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Quality, Shadows, ::testing::Values(0, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Quality, Shadows, ::testing::Values(0, 3, 4, 5));
 
 struct QualityCase {
   int level;
