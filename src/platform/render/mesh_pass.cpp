@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.hpp"
 #include "platform/render/frustum.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/primitive_mesh.hpp"
@@ -32,17 +33,21 @@ void instance_attributes(GLuint buffer, GLsizei stride) {
 
 }  // namespace
 
+bool MeshPass::build_lit(size_t variant, std::string* error) {
+  const std::string fs = shader_variant(
+      shaders::MESH_FS, "#define SHADOW_TAPS " + std::to_string(SHADOW_VARIANTS[variant]) + "\n");
+  return lit_[variant].build("mesh", shaders::MESH_VS, fs.c_str(), error);
+}
+
 MeshPass::~MeshPass() {
   release();
 }
 
 bool MeshPass::start(std::string* error) {
   release();
-  for (size_t v = 0; v < lit_.size(); ++v) {
-    const std::string fs = shader_variant(
-        shaders::MESH_FS, "#define SHADOW_TAPS " + std::to_string(SHADOW_VARIANTS[v]) + "\n");
-    if (!lit_[v].build("mesh", shaders::MESH_VS, fs.c_str(), error)) return false;
-  }
+  // The variant without shadows now, which shows the program builds; the others when
+  // a view first needs them.
+  if (!build_lit(0, error)) return false;
   if (!depth_.build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const PrimitiveMesh data = make_primitive_mesh(PrimitiveShape(i / MESH_DETAIL_COUNT),
@@ -98,7 +103,15 @@ void MeshPass::upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>&
 }
 
 void MeshPass::set_lighting(const ViewSetup& view, const ViewLighting& l) {
-  GlProgram& lit = lit_[lit_variant(l.shadow_taps)];
+  size_t variant = lit_variant(l.shadow_taps);
+  if (!lit_[variant].ok()) {
+    std::string error;
+    if (!build_lit(variant, &error)) {
+      Log::error("render: {}; drawing without shadows", error);
+      variant = 0;
+    }
+  }
+  GlProgram& lit = lit_[variant];
   lit.use();
   lit.set("u_view_proj", view.view_proj);
   lit.set("u_shadow_vp", l.shadow_vp);

@@ -61,6 +61,7 @@ class MeshPass {
   static size_t lit_variant(int shadow_taps) {
     return shadow_taps <= 0 ? 0 : shadow_taps == 1 ? 1 : 2;
   }
+  bool build_lit(size_t variant, std::string* error);
   std::array<GlProgram, 3> lit_;
   GlProgram depth_;
   static constexpr size_t BUCKETS = PRIMITIVE_SHAPE_COUNT * 2 * MESH_DETAIL_COUNT;
