@@ -425,6 +425,11 @@ void render_world_frame_q5(benchmark::State& state) {
   render_world_frames(state, 1, 0, 5);
 }
 BENCHMARK(render_world_frame_q5)->Unit(benchmark::kMillisecond);
+// And at 4: the smoothing pass over the shadowed scene.
+void render_world_frame_q4(benchmark::State& state) {
+  render_world_frames(state, 1, 0, 4);
+}
+BENCHMARK(render_world_frame_q4)->Unit(benchmark::kMillisecond);
 
 // Opening the offscreen display (SDL video, the OpenGL context, shaders) and
 // drawing the first frame of the same scene (font baking, uploads). Building

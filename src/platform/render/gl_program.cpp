@@ -37,6 +37,13 @@ GLuint compile(GLenum stage, const char* source, std::string& error) {
 
 }  // namespace
 
+std::string shader_variant(const char* source, const std::string& defines) {
+  std::string s = source;
+  const size_t line_end = s.find('\n');
+  s.insert(line_end == std::string::npos ? s.size() : line_end + 1, defines);
+  return s;
+}
+
 GlProgram::~GlProgram() {
   release();
 }

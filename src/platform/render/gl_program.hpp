@@ -8,6 +8,9 @@
 
 namespace wh {
 
+// `source` with `defines` (lines of #define) put after its #version line.
+std::string shader_variant(const char* source, const std::string& defines);
+
 class GlProgram {
  public:
   GlProgram() = default;

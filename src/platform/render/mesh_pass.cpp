@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.hpp"
 #include "platform/render/frustum.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/primitive_mesh.hpp"
@@ -32,13 +33,21 @@ void instance_attributes(GLuint buffer, GLsizei stride) {
 
 }  // namespace
 
+bool MeshPass::build_lit(size_t variant, std::string* error) {
+  const std::string fs = shader_variant(
+      shaders::MESH_FS, "#define SHADOW_TAPS " + std::to_string(SHADOW_VARIANTS[variant]) + "\n");
+  return lit_[variant].build("mesh", shaders::MESH_VS, fs.c_str(), error);
+}
+
 MeshPass::~MeshPass() {
   release();
 }
 
 bool MeshPass::start(std::string* error) {
   release();
-  if (!lit_.build("mesh", shaders::MESH_VS, shaders::MESH_FS, error)) return false;
+  // The variant without shadows now, which shows the program builds; the others when
+  // a view first needs them.
+  if (!build_lit(0, error)) return false;
   if (!depth_.build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const PrimitiveMesh data = make_primitive_mesh(PrimitiveShape(i / MESH_DETAIL_COUNT),
@@ -74,7 +83,7 @@ void MeshPass::release() {
     if (m.vertices) glDeleteBuffers(3, buffers);
     m = {};
   }
-  lit_.release();
+  for (GlProgram& p : lit_) p.release();
   depth_.release();
 }
 
@@ -94,21 +103,29 @@ void MeshPass::upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>&
 }
 
 void MeshPass::set_lighting(const ViewSetup& view, const ViewLighting& l) {
-  lit_.use();
-  lit_.set("u_view_proj", view.view_proj);
-  lit_.set("u_shadow_vp", l.shadow_vp);
-  lit_.set("u_sun_dir", l.sun_dir);
-  lit_.set("u_sun_color", l.sun_color);
-  lit_.set("u_ambient", l.ambient);
-  lit_.set("u_point_count", l.point_count);
-  lit_.set_array("u_point_pos", l.point_pos, l.point_count);
-  lit_.set_array("u_point_color", l.point_color, l.point_count);
-  lit_.set("u_camera_pos", view.position);
-  lit_.set("u_fog", l.fog);
-  lit_.set("u_fog_color", l.fog_color);
-  lit_.set("u_shadow_taps", l.shadow_taps);
-  lit_.set("u_shadow_texel", l.shadow_texel);
-  lit_.set("u_shadow_map", 0);
+  size_t variant = lit_variant(l.shadow_taps);
+  if (!lit_[variant].ok()) {
+    std::string error;
+    if (!build_lit(variant, &error)) {
+      Log::error("render: {}; drawing without shadows", error);
+      variant = 0;
+    }
+  }
+  GlProgram& lit = lit_[variant];
+  lit.use();
+  lit.set("u_view_proj", view.view_proj);
+  lit.set("u_shadow_vp", l.shadow_vp);
+  lit.set("u_sun_dir", l.sun_dir);
+  lit.set("u_sun_color", l.sun_color);
+  lit.set("u_ambient", l.ambient);
+  lit.set("u_point_count", l.point_count);
+  lit.set_array("u_point_pos", l.point_pos, l.point_count);
+  lit.set_array("u_point_color", l.point_color, l.point_count);
+  lit.set("u_camera_pos", view.position);
+  lit.set("u_fog", l.fog);
+  lit.set("u_fog_color", l.fog_color);
+  lit.set("u_shadow_texel", l.shadow_texel);
+  lit.set("u_shadow_map", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, l.shadow_texture);
 }

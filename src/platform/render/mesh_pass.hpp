@@ -56,7 +56,13 @@ class MeshPass {
   void upload_and_draw(const GpuMesh& mesh, const std::vector<Instance>& batch, RenderStats& stats);
   void set_lighting(const ViewSetup& view, const ViewLighting& lighting);
 
-  GlProgram lit_;
+  // The lit program by its shadow lookup: none, one tap, four taps.
+  static constexpr int SHADOW_VARIANTS[3] = {0, 1, 4};
+  static size_t lit_variant(int shadow_taps) {
+    return shadow_taps <= 0 ? 0 : shadow_taps == 1 ? 1 : 2;
+  }
+  bool build_lit(size_t variant, std::string* error);
+  std::array<GlProgram, 3> lit_;
   GlProgram depth_;
   static constexpr size_t BUCKETS = PRIMITIVE_SHAPE_COUNT * 2 * MESH_DETAIL_COUNT;
   // By shape, then level of detail.

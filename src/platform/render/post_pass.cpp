@@ -22,11 +22,10 @@ void PostPass::release() {
   program_.release();
 }
 
-void PostPass::draw(uint32_t scene_texture, int width, int height, bool smooth_edges) {
+void PostPass::draw(uint32_t scene_texture, int width, int height) {
   program_.use();
   program_.set("u_scene", 0);
   program_.set("u_texel", Vec2(1.0f / float(width), 1.0f / float(height)));
-  program_.set("u_fxaa", smooth_edges ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_texture);
   glDisable(GL_DEPTH_TEST);

@@ -1,6 +1,5 @@
 #pragma once
-// Puts the 3D view into the frame: scaled to the frame's size and, at the
-// high quality levels, with its edges smoothed. Internal.
+// Puts the 3D view into a frame of its size with its edges smoothed. Internal.
 #include <string>
 
 #include "platform/render/gl_program.hpp"
@@ -16,8 +15,9 @@ class PostPass {
 
   bool start(std::string* error);
   void release();
-  // Draws `scene_texture` (of the given size) over the whole bound target.
-  void draw(uint32_t scene_texture, int width, int height, bool smooth_edges);
+  // Draws `scene_texture` (of the given size) over the whole bound target of
+  // the same size.
+  void draw(uint32_t scene_texture, int width, int height);
 
  private:
   GlProgram program_;

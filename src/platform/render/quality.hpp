@@ -11,11 +11,15 @@ struct QualitySettings {
   int shadow_taps = 1;         // shadow map samples per pixel (1 or 4)
   float shadow_distance = 60;  // metres of shadow around the view
   int max_point_lights = 4;
+  // Bits of the shadow map's depth: 16 halves the memory each lookup reads, which
+  // a software rasteriser feels, and is still finer than the lookup's bias.
+  int shadow_depth_bits = 24;
 };
 
 // Levels outside 0..5 are clamped. A software rasteriser shades every sample
 // of a multisampled pixel, which costs it as much as drawing the frame again
-// per sample; there the smoothing pass stands in for multisampling.
+// per sample; there the smoothing pass stands in for multisampling, and one
+// shadow map tap for four.
 QualitySettings quality_settings(int level, bool software_gl = false);
 
 }  // namespace wh

@@ -108,7 +108,7 @@ struct Renderer::Impl {
 bool Renderer::Impl::start_gpu(std::string* error) {
   std::string why;
   if (!meshes.start(&why) || !blobs.start(&why) || !particles.start(&why) || !skids.start(&why) ||
-      !overlay.start(&why)) {
+      !overlay.start(&why) || !post.start(&why)) {
     const std::string what = "no OpenGL renderer: " + why;
     Log::error("{}", what);
     if (error) *error = what;
@@ -353,17 +353,17 @@ void Renderer::Impl::draw_main(Vec2 size, const QualitySettings& q) {
   stats.scene_width = std::max(1, int(float(w) * q.render_scale + 0.5f));
   stats.scene_height = std::max(1, int(float(h) * q.render_scale + 0.5f));
   stats.msaa_samples = q.msaa_samples;
-  stats.fxaa = q.fxaa;
   if (!cam) {
     present.bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  // No pass runs over the finished scene (the smoothing pass is not drawn), so a scene
-  // at full size without multisampling is drawn straight into the frame: copying it
-  // from a target of its own changes no pixel and costs a full-screen copy.
-  const bool direct = stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0;
+  // A scene at full size that no pass runs over (no multisampling to resolve, no
+  // smoothing) is drawn straight into the frame: copying it from a target of its own
+  // changes no pixel and costs a full-screen copy.
+  const bool direct =
+      stats.scene_width == w && stats.scene_height == h && q.msaa_samples == 0 && !q.fxaa;
   if (direct) {
     draw_view(*cam, present, true, q);
     return;
@@ -381,6 +381,13 @@ void Renderer::Impl::draw_main(Vec2 size, const QualitySettings& q) {
     glBlitFramebuffer(0, 0, stats.scene_width, stats.scene_height, 0, 0, stats.scene_width,
                       stats.scene_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     src = &resolve_target;
+  }
+  if (q.fxaa && src->width() == w && src->height() == h) {
+    // The smoothing pass reads the scene and writes the frame.
+    present.bind();
+    post.draw(src->texture(), w, h);
+    stats.fxaa = true;
+    return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo());

@@ -28,7 +28,13 @@ void main() {
 }
 )";
 
+// SHADOW_TAPS (0, 1 or 4, defined by the pass) picks the shadow lookup when the
+// program is built: a software rasteriser runs every branch of a shader for every
+// pixel, whichever the uniforms take, so a lookup left to a uniform costs all of them.
 const char* const MESH_FS = R"(#version 330 core
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 0
+#endif
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -42,22 +48,27 @@ uniform vec3 u_point_color[8];  // colour times intensity
 uniform vec3 u_camera_pos;
 uniform vec3 u_fog;  // start, end, on
 uniform vec3 u_fog_color;
-uniform int u_shadow_taps;  // 0: no shadow map
 uniform float u_shadow_texel;
 uniform sampler2DShadow u_shadow_map;
 out vec4 o_color;
 
 float sun_shadow(float ndl) {
-  if (u_shadow_taps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
   if (any(lessThan(v_shadow, vec3(0.0))) || any(greaterThan(v_shadow, vec3(1.0)))) return 1.0;
   float bias = u_shadow_texel * (1.0 + 2.0 * (1.0 - ndl));
   vec3 p = vec3(v_shadow.xy, v_shadow.z - bias);
-  if (u_shadow_taps == 1) return texture(u_shadow_map, p);
+#if SHADOW_TAPS == 1
+  return texture(u_shadow_map, p);
+#else
   float t = u_shadow_texel;
   return 0.25 * (texture(u_shadow_map, p + vec3(-t, -t, 0.0)) +
                  texture(u_shadow_map, p + vec3(t, -t, 0.0)) +
                  texture(u_shadow_map, p + vec3(-t, t, 0.0)) +
                  texture(u_shadow_map, p + vec3(t, t, 0.0)));
+#endif
+#endif
 }
 
 void main() {
@@ -268,10 +279,12 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-// The 3D view onto the frame: scaled to the window with linear filtering and,
-// when u_fxaa is on, smoothed along the edges it finds (a small FXAA: the
-// luma of the four diagonal neighbours gives the edge's direction, and the
-// colour is averaged along it).
+// The 3D view onto the frame with its edges smoothed (a small FXAA): where the
+// luma of the pixel and its four diagonal neighbours spans enough contrast, their
+// differences give the edge's direction and the colour is averaged along it. The
+// scene is as large as the frame, so the pixel and its neighbours are read as whole
+// texels, unfiltered: a software rasteriser runs every lookup for every pixel, and a
+// filtered one costs it about twice a plain one.
 const char* const POST_VS = R"(#version 330 core
 out vec2 v_uv;
 void main() {
@@ -285,19 +298,17 @@ const char* const POST_FS = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform vec2 u_texel;  // one source pixel in uv
-uniform int u_fxaa;
 out vec4 o_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float luma_at(ivec2 p) { return luma(texelFetch(u_scene, p, 0).rgb); }
 void main() {
-  vec3 m = texture(u_scene, v_uv).rgb;
-  if (u_fxaa == 0) {
-    o_color = vec4(m, 1.0);
-    return;
-  }
-  float nw = luma(texture(u_scene, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
-  float ne = luma(texture(u_scene, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
-  float sw = luma(texture(u_scene, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
-  float se = luma(texture(u_scene, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+  ivec2 top = textureSize(u_scene, 0) - 1;
+  ivec2 c = clamp(ivec2(v_uv / u_texel), ivec2(0), top);
+  vec3 m = texelFetch(u_scene, c, 0).rgb;
+  float nw = luma_at(clamp(c + ivec2(-1, -1), ivec2(0), top));
+  float ne = luma_at(clamp(c + ivec2(1, -1), ivec2(0), top));
+  float sw = luma_at(clamp(c + ivec2(-1, 1), ivec2(0), top));
+  float se = luma_at(clamp(c + ivec2(1, 1), ivec2(0), top));
   float lm = luma(m);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));

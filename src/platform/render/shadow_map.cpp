@@ -22,16 +22,16 @@ void ShadowMap::release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (texture_) glDeleteTextures(1, &texture_);
   fbo_ = texture_ = 0;
-  size_ = 0;
+  size_ = depth_bits_ = 0;
 }
 
-bool ShadowMap::ensure(int size) {
-  if (fbo_ && size == size_) return true;
+bool ShadowMap::ensure(int size, int depth_bits) {
+  if (fbo_ && size == size_ && depth_bits == depth_bits_) return true;
   release();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, depth_bits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+               size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -50,6 +50,7 @@ bool ShadowMap::ensure(int size) {
     return false;
   }
   size_ = size;
+  depth_bits_ = depth_bits;
   return true;
 }
 
@@ -71,7 +72,7 @@ Mat4 ShadowMap::light_matrix(const ViewSetup& view, Vec3 sun_dir, float distance
 void ShadowMap::render(MeshPass& meshes, const std::vector<DrawItem>& items, const ViewSetup& view,
                        const QualitySettings& quality, ViewLighting& lighting, RenderStats& stats) {
   if (quality.shadow_map_size <= 0 || glm::length(lighting.sun_color) <= 0) return;
-  if (!ensure(quality.shadow_map_size)) return;
+  if (!ensure(quality.shadow_map_size, quality.shadow_depth_bits)) return;
   const Mat4 light_vp = light_matrix(view, lighting.sun_dir, quality.shadow_distance);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);

@@ -28,12 +28,13 @@ class ShadowMap {
               const QualitySettings& quality, ViewLighting& lighting, RenderStats& stats);
 
  private:
-  bool ensure(int size);
+  bool ensure(int size, int depth_bits);
   Mat4 light_matrix(const ViewSetup& view, Vec3 sun_dir, float distance) const;
 
   uint32_t fbo_ = 0;
   uint32_t texture_ = 0;
   int size_ = 0;
+  int depth_bits_ = 0;
 };
 
 }  // namespace wh

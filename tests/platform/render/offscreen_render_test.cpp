@@ -259,7 +259,7 @@ TEST_P(Shadows, DarkenTheGroundByABody) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Quality, Shadows, ::testing::Values(0, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Quality, Shadows, ::testing::Values(0, 3, 4, 5));
 
 struct QualityCase {
   int level;
@@ -289,6 +289,44 @@ TEST_P(QualityCost, ScalesResolutionShadowsAndSmoothing) {
 INSTANTIATE_TEST_SUITE_P(Levels, QualityCost,
                          ::testing::Values(QualityCase{0, 240, 0}, QualityCase{2, 360, 0},
                                            QualityCase{3, 400, 1024}, QualityCase{5, 400, 2048}));
+
+// A white square turned on black, lit evenly: drawn without smoothing, each pixel
+// is one colour or the other; smoothed (at 4 and 5), its slanted edges get pixels
+// in between, while the inside and the background keep their colours.
+class EdgeSmoothing : public ::testing::TestWithParam<int> {};
+
+TEST_P(EdgeSmoothing, BlendsHardEdgesOnlyWhenTheLevelSmoothes) {
+  const int level = GetParam();
+  OffscreenWorld w(200, 200, level);
+  w.load(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera",
+      "orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0]}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "ambientLight": [1, 1, 1]}]},
+    {"name": "Square", "rotation": [0, 0, 20], "scale": [5, 5, 1],
+     "components": [{"type": "MeshRenderer", "color": [1, 1, 1]}]}]})");
+  const FrameImage f = w.frame();
+  const RenderStats& s = w.renderer().stats();
+  const bool smoothed = level >= 4;
+  // Multisampling smoothes on a GPU at 5; the pass does it everywhere else from 4.
+  EXPECT_EQ(s.fxaa, level == 4 || (level == 5 && w.renderer().software_gl()));
+  const float inside = brightness(f.pixel(100, 100));
+  EXPECT_NEAR(inside, 0.8f, 0.02f);
+  EXPECT_LT(brightness(f.pixel(3, 3)), 0.01f);
+  const PixelBox between = find_pixels(f, [&](Color c) {
+    const float b = brightness(c);
+    return b > 0.08f && b < inside - 0.08f;
+  });
+  if (smoothed) {
+    EXPECT_GT(between.count, 60) << "the edges are smoothed";
+    // Only along the edges: within the square's bounds (100 px across, turned).
+    EXPECT_GT(between.min_x, 30);
+    EXPECT_LT(between.max_x, 170);
+  } else {
+    EXPECT_EQ(between.count, 0) << "hard edges";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quality, EdgeSmoothing, ::testing::Values(3, 4, 5));
 
 TEST(Offscreen, SeeThroughShapesBlendAndInvisibleOnesDrawNothing) {
   OffscreenWorld w(160, 90);
