@@ -76,7 +76,6 @@ struct Renderer::Impl {
   void draw_main(Vec2 size, const QualitySettings& q);
   void draw_overlays(Vec2 size);
   void draw_frame();
-  static void hand_over();
 
   World& world;
   Display display;
@@ -285,20 +284,11 @@ ViewSetup Renderer::Impl::view_of(const Camera& cam, int target_width, int targe
   return v;
 }
 
-// Sends what is drawn so far on to be rasterised. A software rasteriser only
-// starts on the triangles it was given at a flush, and bins the next ones on
-// this thread meanwhile: the shadow map, the small views and the opaque scene
-// are filled while the next pass is set up, instead of all after the last.
-void Renderer::Impl::hand_over() {
-  glFlush();
-}
-
 void Renderer::Impl::draw_view(const Camera& cam, FrameTarget& target, bool main_view,
                                const QualitySettings& q) {
   const ViewSetup view = view_of(cam, target.width(), target.height());
   ViewLighting lighting = lighting_for(cam, q);
   if (main_view) shadow.render(meshes, items, view, q, lighting, stats);
-  if (lighting.shadow_taps > 0) hand_over();
   target.bind();
   const Color bg = cam.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -313,11 +303,7 @@ void Renderer::Impl::draw_view(const Camera& cam, FrameTarget& target, bool main
     if (lighting.shadow_taps == 0) blobs.draw(items, view, stats);
   }
   meshes.draw_transparent(view, lighting, stats);
-  if (main_view) {
-    // Particles are many small triangles: the scene fills while they are set up.
-    if (!scene.emitters().empty()) hand_over();
-    particles.draw(scene.emitters(), view, stats);
-  }
+  if (main_view) particles.draw(scene.emitters(), view, stats);
   ++stats.cameras_drawn;
 }
 
@@ -408,7 +394,6 @@ void Renderer::Impl::draw_frame() {
   stats = {};
   gather(q);
   draw_render_textures(q);
-  if (!render_targets.empty()) hand_over();
   draw_main(size, q);
   draw_overlays(size);
   if (display.mode() == DisplayMode::Window) {
