@@ -33,33 +33,33 @@ DeviceState::Pad& DeviceState::pad(int id) {
 void DeviceState::set_pad_button(int id, GamepadButton b, bool down) {
   if (size_t(b) >= GAMEPAD_BUTTON_COUNT) return;
   pad(id).held[size_t(b)] = down;
-  merge_pads();
+  merge_button(size_t(b));
 }
 
 void DeviceState::set_pad_axis(int id, AnalogAxis a, float value) {
   if (size_t(a) >= AXIS_COUNT || is_movement(a)) return;
   pad(id).axes[size_t(a)] = value;
-  merge_pads();
+  merge_axis(size_t(a));
 }
 
 void DeviceState::release_pad(int id) {
   std::erase_if(pads_, [&](const Pad& p) { return p.id == id; });
-  merge_pads();
+  for (size_t b = 0; b < GAMEPAD_BUTTON_COUNT; ++b) merge_button(b);
+  for (size_t a = 0; a < AXIS_COUNT; ++a)
+    if (!is_movement(AnalogAxis(a))) merge_axis(a);
 }
 
-void DeviceState::merge_pads() {
-  for (size_t b = 0; b < GAMEPAD_BUTTON_COUNT; ++b) {
-    const bool held =
-        std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.held[b] != 0; });
-    set_control(control_of(GamepadButton(b)), held);
-  }
-  for (size_t a = 0; a < AXIS_COUNT; ++a) {
-    if (is_movement(AnalogAxis(a))) continue;
-    float best = 0;
-    for (const Pad& p : pads_)
-      if (std::fabs(p.axes[a]) > std::fabs(best)) best = p.axes[a];
-    live_analog_[a] = best;
-  }
+void DeviceState::merge_button(size_t b) {
+  const bool held =
+      std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.held[b] != 0; });
+  set_control(control_of(GamepadButton(b)), held);
+}
+
+void DeviceState::merge_axis(size_t a) {
+  float furthest = 0;
+  for (const Pad& p : pads_)
+    if (std::fabs(p.axes[a]) > std::fabs(furthest)) furthest = p.axes[a];
+  live_analog_[a] = furthest;
 }
 
 void DeviceState::release_all() {

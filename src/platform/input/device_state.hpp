@@ -40,7 +40,9 @@ class DeviceState {
     std::array<float, AXIS_COUNT> axes{};  // only the pad's own axes are used
   };
   Pad& pad(int id);
-  void merge_pads();
+  // The control or axis as all pads together have it now.
+  void merge_button(size_t b);
+  void merge_axis(size_t a);
 
   std::vector<Pad> pads_;  // the pads that reported something, in order of arrival
   std::array<uint8_t, CONTROL_COUNT> live_{};  // physical state now
